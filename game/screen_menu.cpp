@@ -1,0 +1,4 @@
+// Placeholder frame step until this screen is built: draws nothing.
+#include "game/screens.h"
+
+void MenuFrame() {}
