@@ -13,3 +13,6 @@ struct DrawState {
 };
 
 DrawState& CurrentDrawState();
+
+// An alpha as it is kept: below 0 (or NaN) is 0, above 1 is 1.
+float ClampAlpha(float alpha);

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
 
 struct SoundData {
+  std::string path;                    // as it was loaded
   std::vector<unsigned char> storage;  // only for a sound read from disk
   std::span<const unsigned char> bytes;
   int sampleRate = 44100;

@@ -49,6 +49,7 @@ struct Voice {
   int64_t startMs = 0;
   double seconds = 0;
   bool loops = false;
+  bool audible = true;  // false when started without a sound device: it never plays
 };
 
 // A fresh platform: no window, clock at 0, input, record, voices, output and
@@ -59,6 +60,9 @@ void Reset();
 // Drawing calls since the last TakeDrawCalls (ClearScreen records one too).
 const std::vector<DrawCall>& DrawCalls();
 std::vector<DrawCall> TakeDrawCalls();
+// On by default; a long run that never takes the record turns it off so the
+// record does not grow without end.
+void SetDrawRecording(bool on);
 
 // Input, as a player would make it between frames.
 void PressKey(int key);    // key down: a counted press, held, and its typed character if any

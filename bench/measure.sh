@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Measures the real game against the floor of this platform under Xvfb: time
+# to the first frame, peak resident memory with the music playing, and CPU per
+# second of the title's frame loop, with the ratios to the floor.
+# Usage: bench/measure.sh [game binary (default build/quorvel)] [runs (default 3)]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+binary="${1:-$root/build/quorvel}"
+runs="${2:-3}"
+if [ ! -x "$binary" ]; then
+  echo "no game binary at $binary (build it first: scripts/build)" >&2
+  exit 1
+fi
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+# The floor is built here, with the same SDL2 and flags as the game.
+c++ -std=c++20 -O2 "$root/bench/empty_window.cpp" $(pkg-config --cflags --libs sdl2) \
+  -o "$work/empty_window"
+python3 "$root/bench/measure.py" "$binary" "$work/empty_window" "$runs"

@@ -1,0 +1,155 @@
+// The window and its frames: opening and closing the SDL window with its
+// OpenGL renderer, clearing, paced presenting, and the mouse pointer.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/common/frame_pacer.h"
+#include "platform/common/input_state.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Plain values that outlive every static object: images held by program-wide
+// variables ask for them while the program ends.
+constinit SDL_Renderer* currentRenderer = nullptr;
+constinit uint64_t rendererGeneration = 1;
+
+struct WindowModule {
+  SDL_Window* window = nullptr;
+  int width = 0;
+  int height = 0;
+  FramePacer pacer;
+  // QUORVEL_FRAME_LOG names a file that gets one line per presented frame:
+  // the wall-clock time in microseconds. Tests and benchmarks count frames by it.
+  bool frameLogChecked = false;
+  std::unique_ptr<std::FILE, FileCloser> frameLog;
+};
+
+WindowModule& Module() {
+  static WindowModule module;
+  return module;
+}
+
+void LogFrame(WindowModule& module) {
+  if (!module.frameLogChecked) {
+    module.frameLogChecked = true;
+    if (const char* path = std::getenv("QUORVEL_FRAME_LOG"); path != nullptr && *path != '\0') {
+      module.frameLog.reset(std::fopen(path, "a"));
+    }
+  }
+  if (!module.frameLog) return;
+  const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  std::fprintf(module.frameLog.get(), "%lld\n", static_cast<long long>(now));
+  std::fflush(module.frameLog.get());
+}
+
+// A window that cannot be opened ends the program: the game cannot go on
+// without one, and says why instead of crashing later.
+[[noreturn]] void FailToOpen(int width, int height, const char* reason) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: cannot open a %d by %d window: %s\n",
+               WindowTitle.empty() ? "Error" : WindowTitle.c_str(), width, height, reason);
+  sdl::ShutDown();
+  std::exit(1);
+}
+
+}  // namespace
+
+namespace sdl {
+
+SDL_Renderer* CurrentRenderer() { return currentRenderer; }
+
+uint64_t RendererGeneration() { return rendererGeneration; }
+
+}  // namespace sdl
+
+int OpenWindow(int width, int height, int /*depth*/, int rate, int /*flags*/, int x, int y) {
+  CloseWindow();
+  if (!sdl::VideoStarted()) FailToOpen(width, height, sdl::VideoFailure());
+
+  // The renderer reads these when it is made.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Asking for a driver by name turns batching off unless it is asked for too.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+
+  WindowModule& module = Module();
+  const int left = x == -1 ? SDL_WINDOWPOS_CENTERED : x;
+  const int top = y == -1 ? SDL_WINDOWPOS_CENTERED : y;
+  module.window = SDL_CreateWindow(WindowTitle.c_str(), left, top, width, height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  if (module.window == nullptr) FailToOpen(width, height, SDL_GetError());
+  currentRenderer = SDL_CreateRenderer(module.window, -1, 0);
+  if (currentRenderer == nullptr) FailToOpen(width, height, SDL_GetError());
+  ++rendererGeneration;
+  module.width = width;
+  module.height = height;
+
+  SDL_StartTextInput();
+  // Events of the old window must not reach the new one's input state.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  Input().Clear();
+  module.pacer.Reset(rate > 0 ? rate : 60, MillisecondClock());
+  return 1;
+}
+
+void CloseWindow() {
+  WindowModule& module = Module();
+  if (currentRenderer != nullptr) {
+    // Destroys the renderer's textures too; images notice by the generation.
+    SDL_DestroyRenderer(currentRenderer);
+    currentRenderer = nullptr;
+    ++rendererGeneration;
+  }
+  if (module.window != nullptr) {
+    SDL_DestroyWindow(module.window);
+    module.window = nullptr;
+  }
+  module.width = 0;
+  module.height = 0;
+}
+
+int WindowWidth() { return Module().width; }
+
+int WindowHeight() { return Module().height; }
+
+void PresentFrame(int /*sync*/) {
+  sdl::PumpEvents();
+  WindowModule& module = Module();
+  const int64_t wait = module.pacer.NextWait(MillisecondClock());
+  if (wait > 0) SleepMillis(static_cast<int>(wait));
+  if (currentRenderer == nullptr) return;
+  SDL_RenderPresent(currentRenderer);
+  LogFrame(module);
+}
+
+void ClearScreen() {
+  SDL_Renderer* renderer = currentRenderer;
+  if (renderer == nullptr) return;
+  // The whole render state, every frame: nothing left over from the last one
+  // decides how this one is drawn.
+  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_RenderSetViewport(renderer, nullptr);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+}
+
+void HidePointer() { SDL_ShowCursor(SDL_DISABLE); }
+
+void ShowPointer() { SDL_ShowCursor(SDL_ENABLE); }

@@ -1,0 +1,47 @@
+// What the kit tests share: a fresh headless platform and program state, the
+// compiled assets registered once, and the message of a run-time error.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "game/program_state.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "tools/embedded_assets.h"
+
+inline std::string TestAssetPath(std::string_view fileName) {
+  return std::string(EmbeddedPrefix) + "Quorvel.data/" + std::string(fileName);
+}
+
+inline void RegisterAssetsOnce() {
+  static const bool registered = [] {
+    for (const EmbeddedAsset& asset : CompiledAssets()) {
+      RegisterEmbeddedFile("Quorvel.data/" + std::string(asset.name), asset.bytes, asset.size);
+    }
+    return true;
+  }();
+  (void)registered;
+}
+
+// The message of the run-time error that `action` raises, or "(none)".
+template <typename Action>
+std::string RunTimeErrorOf(Action&& action) {
+  try {
+    action();
+  } catch (const RunTimeError& error) {
+    return error.what();
+  }
+  return "(none)";
+}
+
+class KitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Reset();
+    ResetProgramState();
+    RegisterAssetsOnce();
+  }
+};

@@ -1,0 +1,101 @@
+// "Options.dat": defaults without it, the 12-byte layout, the flag's lowest
+// byte, short files, and writes that cannot happen or fail part-way.
+#include "records/options_file.h"
+
+#include <bit>
+
+#include "records_fixture.h"
+
+namespace {
+
+using OptionsFileTest = RecordsTest;
+
+std::string OptionsBytes(float effects, float music, uint32_t flag) {
+  return LittleEndian(std::bit_cast<uint32_t>(effects)) +
+         LittleEndian(std::bit_cast<uint32_t>(music)) + LittleEndian(flag);
+}
+
+TEST_F(OptionsFileTest, WithoutTheFileTheDefaultsHoldAndNoFileIsMade) {
+  State.EffectsVolume = 0.2f;
+  State.MusicVolume = 0.3f;
+  State.WindowFlag = 1;
+  LoadOptions();
+  EXPECT_EQ(State.EffectsVolume, 1.0f);
+  EXPECT_EQ(State.MusicVolume, 1.0f);
+  EXPECT_EQ(State.WindowFlag, 0);
+  EXPECT_TRUE(FolderContents().empty());
+  EXPECT_EQ(headless::TakeOutput(), "");
+}
+
+TEST_F(OptionsFileTest, SavedSettingsAreTwelveBytesAndLoadBackBitForBit) {
+  SaveOptions();
+  EXPECT_EQ(ReadFileBytes("Options.dat"),
+            std::string("\x00\x00\x80\x3F\x00\x00\x80\x3F\x00\x00\x00\x00", 12));
+
+  // The uneven values that repeated 0.1 steps give.
+  float effects = 1.0f;
+  for (int i = 0; i < 3; ++i) effects -= 0.1f;
+  State.EffectsVolume = effects;
+  State.MusicVolume = 0.9f;
+  State.WindowFlag = 1;
+  SaveOptions();
+  EXPECT_EQ(ReadFileBytes("Options.dat"), OptionsBytes(effects, 0.9f, 1));
+
+  ResetProgramState();
+  LoadOptions();
+  EXPECT_EQ(std::bit_cast<uint32_t>(State.EffectsVolume), std::bit_cast<uint32_t>(effects));
+  EXPECT_EQ(std::bit_cast<uint32_t>(State.MusicVolume), std::bit_cast<uint32_t>(0.9f));
+  EXPECT_EQ(State.WindowFlag, 1);
+}
+
+TEST_F(OptionsFileTest, StoredValuesAreTakenAsTheyAreAndTheFlagIsItsLowestByte) {
+  struct Case {
+    std::string bytes;
+    float effects, music;
+    uint8_t flag;
+  };
+  const Case cases[] = {
+      {OptionsBytes(5.0f, 0.0f, 257), 5.0f, 0.0f, 1},
+      {OptionsBytes(0.5f, 0.25f, 256), 0.5f, 0.25f, 0},
+      {OptionsBytes(1.0f, 1.0f, 0xFFFFFFFF), 1.0f, 1.0f, 255},
+      {OptionsBytes(0.1f, 0.7f, 1) + "\x07", 0.1f, 0.7f, 1},  // a 13th byte is never read
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes("Options.dat", c.bytes);
+    LoadOptions();
+    EXPECT_EQ(State.EffectsVolume, c.effects);
+    EXPECT_EQ(State.MusicVolume, c.music);
+    EXPECT_EQ(State.WindowFlag, c.flag);
+  }
+}
+
+TEST_F(OptionsFileTest, AShortFileEndsWithTheStreamsReadError) {
+  for (std::size_t size : {0u, 3u, 4u, 8u, 11u}) {
+    SCOPED_TRACE(size);
+    WriteFileBytes("Options.dat", OptionsBytes(0.5f, 0.5f, 1).substr(0, size));
+    EXPECT_EQ(RunTimeErrorOf([] { LoadOptions(); }), "Error reading from stream");
+  }
+}
+
+TEST_F(OptionsFileTest, AFolderThatCannotBeWrittenIsSkippedSilently) {
+  EnterRemovedFolder();
+  State.MusicVolume = 0.4f;
+  EXPECT_EQ(RunTimeErrorOf([] { SaveOptions(); }), "(none)");
+  EXPECT_EQ(State.MusicVolume, 0.4f);
+  EXPECT_EQ(headless::TakeOutput(), "");
+}
+
+TEST_F(OptionsFileTest, AWriteThatFailsPartWayLeavesTheOldFile) {
+  SaveOptions();
+  const std::string before = ReadFileBytes("Options.dat");
+  State.MusicVolume = 0.0f;
+  State.WindowFlag = 1;
+  {
+    FileSizeCap cap(6);
+    EXPECT_EQ(RunTimeErrorOf([] { SaveOptions(); }), "Error writing to stream");
+  }
+  EXPECT_EQ(ReadFileBytes("Options.dat"), before);
+  EXPECT_EQ(FolderContents(), std::vector<std::string>{"Options.dat"});
+}
+
+}  // namespace
