@@ -53,8 +53,8 @@ void TakeTypedChar() {
     }
   }
   if (code == VkBackspace && !State.TypedName.empty()) State.TypedName.pop_back();
-  PrintLine(std::to_string(code));
   if (code == VkEnter) StoreName();
+  PrintLine(std::to_string(code));
 }
 
 }  // namespace

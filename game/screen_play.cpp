@@ -129,7 +129,8 @@ void RunGameOver() {
 
 int64_t CountdownAfterRecycle(int64_t countdown, int64_t interval) {
   const double tenth = static_cast<double>(Tenth);
-  return static_cast<int64_t>(static_cast<double>(countdown) - static_cast<double>(interval) * tenth);
+  return static_cast<int64_t>(static_cast<double>(countdown) -
+                              static_cast<double>(interval) * tenth);
 }
 
 void PlayFrame() {

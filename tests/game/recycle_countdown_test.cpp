@@ -12,9 +12,7 @@ TEST(CountdownAfterRecycle, TakesATenthOfTheIntervalOff) {
       {100, 320, 67},  // 32-bit arithmetic would give 68
       {33, 320, 0},    // the exact tenth would give 1
       {5, 320, -27},   // truncated toward zero, not floored
-      {10, 60, 3},
-      {0, 320, -32},
-      {0, 60, -6},
+      {10, 60, 3},    {0, 320, -32}, {0, 60, -6},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CountdownAfterRecycle(c.countdown, c.interval), c.expected)

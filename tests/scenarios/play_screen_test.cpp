@@ -104,6 +104,22 @@ TEST(PlayScreen, RecycleCooldownCarriesIntoTheNextGame) {
   EXPECT_EQ(State.RecycleCooldown, 119);
 }
 
+TEST(PlayScreen, ChuteGainsAPieceEveryIntervalPlusOneFramesFromTheFirst) {
+  Scenario scenario;
+  std::vector<int64_t> countdown;
+  scenario.Every([&](int64_t) { countdown.push_back(State.ChuteCountdown); });
+  scenario.At(0, [] {
+    StartPlay(3, 2);
+    State.ChuteInterval = 5;
+  });
+  const Scenario::Result result = scenario.Run(13);
+  ASSERT_EQ(result.error, std::nullopt);
+
+  EXPECT_EQ(countdown, (std::vector<int64_t>{5, 4, 3, 2, 1, 0, 5, 4, 3, 2, 1, 0, 5}));
+  EXPECT_EQ(State.Chute.ChuteItemCount(), 3);
+  EXPECT_EQ(State.GameOverCountdown, -1);
+}
+
 TEST(PlayScreen, OverflowShowsGameOverFor640FramesThenTheTitle) {
   Scenario scenario;
   std::vector<int64_t> gameOverFrames;
