@@ -84,6 +84,9 @@ void SetFrameHook(std::function<void(int64_t)> hook);
 // channel plays), and every voice started so far, in order.
 void SetSoundDevice(bool present);
 const std::vector<Voice>& Voices();
+// On by default; a long run turns it off so that Voices() keeps only the
+// voices still playing (the latest of each channel), and stays bounded.
+void SetVoiceHistory(bool on);
 
 // Window.
 bool WindowIsOpen();

@@ -16,6 +16,26 @@ headless::Voice* LatestVoiceOn(ChannelHandle channel) {
   return found == voices.rend() ? nullptr : &*found;
 }
 
+bool StillPlaying(const headless::Voice& voice, int64_t clockMs) {
+  if (!voice.audible) return false;
+  return voice.loops || double(clockMs - voice.startMs) < voice.seconds * 1000.0;
+}
+
+// Drops the voices no channel query can reach any more: ended ones, and those
+// a later start on the same channel took over (including the one `channel`
+// is about to get).
+void DropSilentVoices(HeadlessState& state, ChannelHandle channel) {
+  std::vector<headless::Voice> kept;
+  std::vector<ChannelHandle> seen{channel};
+  for (auto it = state.voices.rbegin(); it != state.voices.rend(); ++it) {
+    const bool superseded = std::find(seen.begin(), seen.end(), it->channel) != seen.end();
+    if (!superseded) seen.push_back(it->channel);
+    if (!superseded && StillPlaying(*it, state.clockMs)) kept.push_back(std::move(*it));
+  }
+  std::reverse(kept.begin(), kept.end());
+  state.voices = std::move(kept);
+}
+
 }  // namespace
 
 SoundHandle LoadSoundAsset(std::string_view path, int flags) { return LoadSoundData(path, flags); }
@@ -27,6 +47,7 @@ ChannelHandle PlaySoundOn(const SoundHandle& sound, ChannelHandle channel) {
   // A given channel is taken over; new ones never collide with it.
   else if (channel >= state.nextChannel)
     state.nextChannel = channel + 1;
+  if (!state.keepVoiceHistory) DropSilentVoices(state, channel);
   headless::Voice voice;
   voice.channel = channel;
   voice.path = sound->path;
@@ -40,9 +61,7 @@ ChannelHandle PlaySoundOn(const SoundHandle& sound, ChannelHandle channel) {
 
 bool ChannelIsPlaying(ChannelHandle channel) {
   const headless::Voice* voice = LatestVoiceOn(channel);
-  if (!voice || !voice->audible) return false;
-  if (voice->loops) return true;
-  return double(Headless().clockMs - voice->startMs) < voice->seconds * 1000.0;
+  return voice && StillPlaying(*voice, Headless().clockMs);
 }
 
 void SetChannelLevel(ChannelHandle channel, float level) {
@@ -54,5 +73,7 @@ namespace headless {
 void SetSoundDevice(bool present) { Headless().soundDevice = present; }
 
 const std::vector<Voice>& Voices() { return Headless().voices; }
+
+void SetVoiceHistory(bool on) { Headless().keepVoiceHistory = on; }
 
 }  // namespace headless

@@ -43,6 +43,7 @@ struct HeadlessState {
   // Audio.
   bool soundDevice = true;
   std::vector<headless::Voice> voices;
+  bool keepVoiceHistory = true;
   ChannelHandle nextChannel = 1;
 };
 

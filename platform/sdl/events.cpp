@@ -4,6 +4,7 @@
 
 #include "platform/common/input_state.h"
 #include "platform/platform.h"
+#include "platform/sdl/frame_queue.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -130,6 +131,12 @@ void PumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) ++closeRequests;
+        // Shown, exposed, restored, moved...: the window may have lost what it showed.
+        ForgetShownFrame();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        ForgetShownFrame();
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "platform/common/frame_pacer.h"
 #include "platform/common/input_state.h"
 #include "platform/platform.h"
+#include "platform/sdl/frame_queue.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -98,16 +100,18 @@ int OpenWindow(int width, int height, int /*depth*/, int rate, int /*flags*/, in
   module.height = height;
 
   SDL_StartTextInput();
-  // Events of the old window must not reach the new one's input state.
+  // Input events of the old window must not reach the new one's input state.
   SDL_PumpEvents();
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
   Input().Clear();
+  sdl::ForgetShownFrame();
   module.pacer.Reset(rate > 0 ? rate : 60, MillisecondClock());
   return 1;
 }
 
 void CloseWindow() {
   WindowModule& module = Module();
+  sdl::DiscardFrames();
   if (currentRenderer != nullptr) {
     // Destroys the renderer's textures too; images notice by the generation.
     SDL_DestroyRenderer(currentRenderer);
@@ -129,25 +133,23 @@ int WindowHeight() { return Module().height; }
 void PresentFrame(int /*sync*/) {
   sdl::PumpEvents();
   WindowModule& module = Module();
+  // The frame is drawn before the wait, so that it is shown at its time. One
+  // equal to the frame on screen is not drawn or shown again: it is there.
+  const bool drawn = currentRenderer != nullptr && sdl::DrawQueuedFrame(currentRenderer);
+  if (drawn) SDL_RenderFlush(currentRenderer);
   const int64_t wait = module.pacer.NextWait(MillisecondClock());
   if (wait > 0) SleepMillis(static_cast<int>(wait));
   if (currentRenderer == nullptr) return;
-  SDL_RenderPresent(currentRenderer);
+  if (drawn) SDL_RenderPresent(currentRenderer);
   LogFrame(module);
 }
 
 void ClearScreen() {
-  SDL_Renderer* renderer = currentRenderer;
-  if (renderer == nullptr) return;
-  // The whole render state, every frame: nothing left over from the last one
-  // decides how this one is drawn.
-  SDL_SetRenderTarget(renderer, nullptr);
-  SDL_RenderSetViewport(renderer, nullptr);
-  SDL_RenderSetClipRect(renderer, nullptr);
-  SDL_RenderSetScale(renderer, 1.0f, 1.0f);
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+  if (currentRenderer == nullptr) return;
+  sdl::DrawCommand clear;
+  clear.kind = sdl::DrawCommand::Kind::Clear;
+  clear.colour = SDL_Color{0, 0, 0, 255};
+  sdl::QueueCommand(std::move(clear));
 }
 
 void HidePointer() { SDL_ShowCursor(SDL_DISABLE); }
