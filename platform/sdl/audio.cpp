@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -85,7 +86,10 @@ void MixInto(void* /*userdata*/, Uint8* stream, int length) {
   for (Voice& voice : mixer.voices) {
     if (voice.playing) MixVoice(voice, out, samples / 2, mixer.scratch);
   }
-  for (std::size_t i = 0; i < samples; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  for (std::size_t i = 0; i < samples; ++i) {
+    // A NaN sample would reach the device as noise; treat it as silence.
+    out[i] = std::isnan(out[i]) ? 0.0f : std::clamp(out[i], -1.0f, 1.0f);
+  }
 }
 
 Voice* FindVoice(Mixer& mixer, ChannelHandle channel) {
@@ -177,5 +181,8 @@ void SetChannelLevel(ChannelHandle channel, float level) {
   Mixer& mixer = TheMixer();
   if (mixer.device == 0 || channel == NoChannel) return;
   DeviceLock lock(mixer.device);
-  if (Voice* voice = FindVoice(mixer, channel)) voice->level = level;
+  // Levels map to loudness within 0..1: a stored volume of NaN or above 1
+  // must not turn the mix into full-scale noise.
+  const float loudness = std::isnan(level) ? 0.0f : std::clamp(level, 0.0f, 1.0f);
+  if (Voice* voice = FindVoice(mixer, channel)) voice->level = loudness;
 }

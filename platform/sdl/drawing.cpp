@@ -68,7 +68,14 @@ void FillRect(float x, float y, float width, float height) {
   const DrawState& state = CurrentDrawState();
   sdl::DrawCommand command;
   command.kind = sdl::DrawCommand::Kind::Rect;
-  command.to = SDL_FRect{x, y, width * state.scaleX, height * state.scaleY};
+  // A bar drawn from a damaged volume can be NaN or infinitely wide: nothing
+  // for NaN, and no further than a few windows for the rest.
+  const auto bounded = [](float size, float limit) {
+    return std::isnan(size) ? 0.0f : std::clamp(size, -limit, limit);
+  };
+  const float limit = 4.0f * static_cast<float>(std::max(WindowWidth(), WindowHeight()));
+  command.to = SDL_FRect{bounded(x, limit), bounded(y, limit), bounded(width * state.scaleX, limit),
+                         bounded(height * state.scaleY, limit)};
   command.colour = DrawColour(state);
   command.blend = BlendModeOf(state.blendMode);
   sdl::QueueCommand(std::move(command));

@@ -78,11 +78,31 @@ def check_stored_table(binary, failures):
                     failures.append("a valid Hiscores.txt was rewritten at start-up")
 
 
+def check_damaged_volumes(binary, failures):
+    """A stored volume of NaN or infinity plays without noise or a crash."""
+    for label, music in (("nan", float("nan")), ("inf", float("inf"))):
+        with harness.Display() as display:
+            with harness.Game(binary, display, audio="disk") as game:
+                with open(os.path.join(game.folder, "Options.dat"), "wb") as f:
+                    f.write(struct.pack("<ffi", 1.0, music, 0))
+                game.wait_for_window(30)
+                wait_until(lambda: len(game.audio_samples()) > 44100 * 2 * 3, 20)
+                samples = game.audio_samples()[-44100 * 2:]
+                if not game.running():
+                    failures.append("music volume %s: the game ended" % label)
+                if any(s != s for s in samples):
+                    failures.append("music volume %s: NaN samples reached the device" % label)
+                full_scale = sum(1 for s in samples if abs(s) >= 0.999)
+                if full_scale > len(samples) // 100:
+                    failures.append("music volume %s: %d full-scale samples" % (label, full_scale))
+
+
 def main():
     binary = sys.argv[1]
     failures = []
     check_empty_folder(binary, failures)
     check_stored_table(binary, failures)
+    check_damaged_volumes(binary, failures)
     for failure in failures:
         print("FAIL:", failure)
     print("test_records: %s" % ("failed" if failures else "passed"))
