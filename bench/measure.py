@@ -6,7 +6,8 @@ presents at 60 frames a second), both under the same Xvfb, runs interleaved:
 - time from start to the first presented frame;
 - peak resident memory (VmHWM) after the title has run a while, with the music
   playing into SDL's disk audio driver;
-- CPU time (user + system, all threads) per second of the frame loop.
+- CPU time (user + system, all threads) per second of the frame loop, on the
+  title and (the game only) in play, reached from the menu's "START GAME".
 
 Usage: measure.py <game binary> <floor binary> [runs]. Run by bench/measure.sh.
 """
@@ -61,7 +62,20 @@ def measure(binary, display, check_music):
                 raise harness.HarnessError("the music is not playing (disk recording silent)")
         if not game.running():
             raise harness.HarnessError("%s ended: %s" % (binary, game.stderr().strip()))
-        return {"first frame": first_frame, "peak RSS": rss, "CPU": cpu}
+        result = {"first frame": first_frame, "peak RSS": rss, "CPU": cpu}
+        if check_music:
+            # Into play: a key leaves the title, Space starts the game.
+            game.key("a")
+            time.sleep(0.5)
+            game.key("space")
+            time.sleep(1.0)
+            cpu_before, wall_before = cpu_seconds(pid), time.monotonic()
+            time.sleep(CPU_SECONDS)
+            result["CPU in play"] = ((cpu_seconds(pid) - cpu_before)
+                                     / (time.monotonic() - wall_before))
+            if not game.running():
+                raise harness.HarnessError("%s ended in play: %s" % (binary, game.stderr().strip()))
+        return result
 
 
 def main():
@@ -97,6 +111,8 @@ def main():
         print("%-5s runs: %s" % (name, ", ".join(
             "%.0f ms %.1f MiB %.1f%%" % (r["first frame"] * 1000, r["peak RSS"], r["CPU"] * 100)
             for r in runs_)))
+    print("%-12s %10.1f %-3s (no target: play redraws every frame)"
+          % ("CPU in play", median("game", "CPU in play") * 100, "%"))
     print("all targets met" if not missed else "targets missed: " + ", ".join(missed))
     return 0
 
