@@ -4,9 +4,14 @@ a whole session: the title, every menu-side screen, the options screen with
 its volume bars and its graphics restart (the window is opened again), a game
 with moves, turns and placements, Esc back to the title, and "QUIT". The
 program must end with status 0 and no sanitizer report: every leak it owns
-shows. The libraries under it (the GL driver, X11 and xcb, D-Bus, fontconfig)
-keep a few allocations of their own to the end; lsan.supp beside this file
-suppresses those by library, never by the game's own functions.
+shows. A library under it can keep allocations of its own to the end;
+lsan.supp beside this file suppresses those by library, never by the game's
+own functions.
+
+The window layer unloads the GL driver when it quits, before the leak check
+runs at exit: the driver's globals are gone, so blocks they held read as
+leaks of an unknown library. The game therefore runs with a preloaded
+dlclose that keeps every library loaded to the end (built here with cc).
 
 Usage: test_leaks.py <path to the sanitized game binary>. Exit status 0 when
 it passes. With QUORVEL_LEAK_REPORT set to a file, the sanitizer's output is
@@ -15,7 +20,10 @@ copied there.
 
 import os
 import re
+import struct
+import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -26,8 +34,8 @@ SUPPRESSIONS = os.path.join(HERE, "lsan.supp")
 HOLD = 0.04    # a held key: with xdotool's own time a few frames, under the 7-frame repeat
 SETTLE = 0.4   # the repeat delay runs out, and a sanitized frame is slow
 
-# Full stacks (the libraries below have no frame pointers), so that the
-# suppressions find the library an allocation came from.
+# The frame-pointer stacks: the slow unwinder (fast_unwind_on_malloc=0)
+# deadlocks in libgcc's unwinder when a GL driver thread starts.
 SANITIZER_ENV = {
     "ASAN_OPTIONS": "detect_leaks=1:malloc_context_size=30",
     "LSAN_OPTIONS": "suppressions=%s:print_suppressions=1" % SUPPRESSIONS,
@@ -35,6 +43,23 @@ SANITIZER_ENV = {
 }
 REPORT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|"
                     r"SUMMARY: (Address|Undefined|Leak)")
+KEEP_LOADED = "int dlclose(void *handle) { (void)handle; return 0; }\n"
+
+
+def preload(binary, folder):
+    """LD_PRELOAD for the game: the dlclose that keeps libraries loaded, after
+    a shared AddressSanitizer runtime (which demands to come first)."""
+    with open(binary, "rb") as f:
+        if b"__asan_init" not in f.read():
+            raise harness.HarnessError("%s is not built with AddressSanitizer" % binary)
+    source, shim = os.path.join(folder, "keep_loaded.c"), os.path.join(folder, "keep_loaded.so")
+    with open(source, "w") as f:
+        f.write(KEEP_LOADED)
+    subprocess.run([os.environ.get("CC", "cc"), "-shared", "-fPIC", "-O1", "-o", shim, source],
+                   check=True)
+    linked = subprocess.run(["ldd", binary], stdout=subprocess.PIPE, text=True).stdout
+    runtime = re.search(r"^\s*libasan\.so\S*\s+=>\s+(\S+)", linked, re.MULTILINE)
+    return (runtime.group(1) + " " + shim) if runtime else shim
 
 
 class Session:
@@ -58,15 +83,31 @@ class Session:
             self.hold(key)
         self.hold("space")
 
+    def top_brightness(self, display):
+        """Mean brightness of the window's top 150 rows: the bright title
+        picture behind the menu, the dark board in play."""
+        shot = display.screenshot()
+        x0, y0, width, _ = self.game.window_geometry()
+        values = [sum(shot.pixel(x0 + x, y0 + y)) / 765
+                  for y in range(0, 150, 4) for x in range(0, width, 4)]
+        return sum(values) / len(values)
+
 
 def run(binary, failures, facts):
+    with tempfile.TemporaryDirectory(prefix="quorvel-leaks-") as folder:
+        env = dict(SANITIZER_ENV, LD_PRELOAD=preload(binary, folder))
+        play_session(binary, env, failures, facts)
+
+
+def play_session(binary, env, failures, facts):
     with harness.Display() as display:
-        with harness.Game(binary, display, env=SANITIZER_ENV) as game:
+        with harness.Game(binary, display, env=env) as game:
             session = Session(game)
             game.wait_for_window(90)
             time.sleep(1.5)
 
             session.tap("a")                     # title -> menu, "START GAME"
+            menu_top = session.top_brightness(display)
             for _ in range(3):                   # "HI SCORES", "HOW TO PLAY", "CREDITS"
                 session.open_item(1, "Down")
                 time.sleep(0.5)
@@ -89,16 +130,32 @@ def run(binary, failures, facts):
             session.tap("Down", "Down", "Down", "z", "space")
             session.tap("v", "Left", "x", "x", "space", "r")
             time.sleep(1.0)
-            # Esc: play -> title, the game dropped; the title then takes a
-            # character the play keys typed and opens the menu, still on
-            # "START GAME" (a further key only leaves a title still showing).
+            play_top = session.top_brightness(display)
+            facts.append("top of the window %.2f in the menu, %.2f in play" % (menu_top, play_top))
+            if not play_top < 0.75 * menu_top:
+                failures.append("the session did not reach the play screen")
+            # Esc: play -> title, the game dropped; the title takes the
+            # character Esc typed in its first frame and opens the menu,
+            # still on "START GAME".
             session.hold("Escape")
-            session.tap("a")
             session.hold("Up")                   # wraps to "QUIT"
             game.key_down("space")               # the program ends while it is down
 
             status = game.wait_exit(timeout=120)
             stderr = game.stderr()
+            # The graphics restart starts the design scale again; the options
+            # file holds the effects a step down and the music as it was.
+            starts = game.stdout().count("SetDesignScale information")
+            if starts != 2:
+                failures.append("%d graphics starts, not 2" % starts)
+            try:
+                with open(os.path.join(game.folder, "Options.dat"), "rb") as f:
+                    effects, music, _ = struct.unpack("<ffi", f.read(12))
+                facts.append("volumes %.2f, %.2f" % (effects, music))
+                if abs(effects - 0.9) > 1e-6 or music != 1.0:
+                    failures.append("Options.dat holds volumes %r, %r" % (effects, music))
+            except (OSError, struct.error) as error:
+                failures.append("Options.dat: %s" % error)
             report_file = os.environ.get("QUORVEL_LEAK_REPORT")
             if report_file:
                 with open(report_file, "w") as f:
@@ -124,7 +181,7 @@ def main():
     failures, facts = [], []
     try:
         run(sys.argv[1], failures, facts)
-    except harness.HarnessError as error:
+    except (harness.HarnessError, subprocess.CalledProcessError) as error:
         failures.append(str(error))
     if failures:
         print("test_leaks: FAILED: " + "; ".join(failures) + " (" + "; ".join(facts) + ")")

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -121,53 +122,39 @@ class RandomPlayer {
   }
   int Letter() { return Between(0, 1) ? 'A' + Between(0, 25) : '0' + Between(0, 9); }
 
+  // Esc types 27, so the title reads it as a key and opens the menu; a
+  // Space still held there opens the highlighted item at once.
   void Title(int64_t frame) {
     if (!Chance(0.05)) return;
-    switch (Between(0, 9)) {
-      case 0:
-      case 1:
-        Press(frame, VkEscape, 6);
-        break;  // selects QUIT in the menu
-      case 2:
-      case 3:
-        Click(frame);
-        break;
-      case 4:
-        Press(frame, VkSpace, 4);
-        break;  // still held, it acts in the menu at once
-      default:
-        Press(frame, Letter());
-        break;
+    const int roll = Between(0, 9);
+    if (roll < 2) {
+      Press(frame, VkEscape, 6);
+    } else if (roll < 4) {
+      Click(frame);
+    } else if (roll < 5) {
+      Press(frame, VkSpace, 4);
+    } else {
+      Press(frame, Letter());
     }
   }
 
+  // Held Up and Down move the highlight (repeating past 7 frames); Esc and
+  // typed characters are ignored here.
   void Menu(int64_t frame) {
     if (!Chance(0.08)) return;
-    switch (Between(0, 11)) {
-      case 0:
-      case 1:
-      case 2:
-        Press(frame, VkUp, 20);
-        break;
-      case 3:
-      case 4:
-      case 5:
-        Press(frame, VkDown, 20);
-        break;
-      case 6:
-      case 7:
-        Press(frame, VkSpace);
-        break;
-      case 8:
-      case 9:
-        Press(frame, VkEnter);
-        break;
-      case 10:
-        Press(frame, VkEscape, 4);
-        break;  // ignored here
-      default:
-        headless::TypeChar(Letter());
-        break;
+    const int roll = Between(0, 11);
+    if (roll < 3) {
+      Press(frame, VkUp, 20);
+    } else if (roll < 6) {
+      Press(frame, VkDown, 20);
+    } else if (roll < 8) {
+      Press(frame, VkSpace);
+    } else if (roll < 10) {
+      Press(frame, VkEnter);
+    } else if (roll < 11) {
+      Press(frame, VkEscape, 4);
+    } else {
+      headless::TypeChar(Letter());
     }
   }
 
@@ -293,35 +280,15 @@ class RandomPlayer {
     }
   }
 
+  // Held arrows step the entries and the volume bars; Space and Enter act on
+  // the entry (the restart entry starts the graphics again); Esc leaves.
   void Options(int64_t frame) {
     if (!Chance(0.08)) return;
-    switch (Between(0, 11)) {
-      case 0:
-      case 1:
-        Press(frame, VkUp, 12);
-        break;
-      case 2:
-      case 3:
-        Press(frame, VkDown, 12);
-        break;
-      case 4:
-      case 5:
-        Press(frame, VkLeft, 30);
-        break;
-      case 6:
-      case 7:
-        Press(frame, VkRight, 30);
-        break;
-      case 8:
-        Press(frame, VkSpace);
-        break;
-      case 9:
-        Press(frame, VkEnter);
-        break;
-      default:
-        Press(frame, VkEscape, 3);
-        break;
-    }
+    static constexpr std::array<int, 12> kKeys = {VkUp,    VkUp,    VkDown,   VkDown,
+                                                  VkLeft,  VkLeft,  VkRight,  VkRight,
+                                                  VkSpace, VkEnter, VkEscape, VkEscape};
+    const int key = OneOf(kKeys);
+    Press(frame, key, key == VkLeft || key == VkRight ? 30 : 12);
   }
 
   void InfoScreen(int64_t frame) {
@@ -496,10 +463,10 @@ TEST_F(SoakTest, RandomInputAcrossEveryScreenKeepsTheGameSoundAndBounded) {
       static_cast<double>(record.mostResident) / (1 << 20));
 
   // Play has a few dozen falling blocks and a few score texts in flight, and
-  // a handful of sounds at once; the bounds leave room and still catch a list
-  // that is never emptied.
-  EXPECT_LE(record.mostFallingBlocks, 300u);
-  EXPECT_LE(record.mostScoreFloats, 100u);
+  // a handful of sounds at once; the bounds (more than the whole board
+  // falling at once) leave room and still catch a list that is never emptied.
+  EXPECT_LE(record.mostFallingBlocks, 120u);
+  EXPECT_LE(record.mostScoreFloats, 30u);
   EXPECT_LE(record.mostVoices, 16u);
 #if !defined(__SANITIZE_ADDRESS__)
   // (Under AddressSanitizer freed memory waits in quarantine, so resident
