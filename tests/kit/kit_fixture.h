@@ -11,6 +11,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "tools/embedded_assets.h"
+#include "tests/support/run_time_error.h"
 
 inline std::string TestAssetPath(std::string_view fileName) {
   return std::string(EmbeddedPrefix) + "Quorvel.data/" + std::string(fileName);
@@ -26,16 +27,6 @@ inline void RegisterAssetsOnce() {
   (void)registered;
 }
 
-// The message of the run-time error that `action` raises, or "(none)".
-template <typename Action>
-std::string RunTimeErrorOf(Action&& action) {
-  try {
-    action();
-  } catch (const RunTimeError& error) {
-    return error.what();
-  }
-  return "(none)";
-}
 
 class KitTest : public ::testing::Test {
  protected:

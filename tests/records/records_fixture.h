@@ -17,6 +17,7 @@
 #include "game/program_state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "tests/support/run_time_error.h"
 
 inline std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -34,16 +35,6 @@ inline std::string LittleEndian(uint32_t value) {
   return bytes;
 }
 
-// The message of the run-time error that `action` raises, or "(none)".
-template <typename Action>
-std::string RunTimeErrorOf(Action&& action) {
-  try {
-    action();
-  } catch (const RunTimeError& error) {
-    return error.what();
-  }
-  return "(none)";
-}
 
 // While it lives, no file of this process grows past `bytes`: a write beyond
 // fails (EFBIG) instead of raising SIGXFSZ.
