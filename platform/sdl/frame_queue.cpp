@@ -21,46 +21,10 @@ FrameQueue& Queue() {
 }
 
 bool SameFrames(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (!a[i].SameAs(b[i])) return false;
-  }
-  return true;
-}
-
-void Draw(SDL_Renderer* renderer, const DrawCommand& command) {
-  const SDL_Color& c = command.colour;
-  switch (command.kind) {
-    case DrawCommand::Kind::Clear:
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-      SDL_RenderClear(renderer);
-      break;
-    case DrawCommand::Kind::Image:
-      SDL_SetTextureBlendMode(command.texture, command.blend);
-      SDL_SetTextureColorMod(command.texture, c.r, c.g, c.b);
-      SDL_SetTextureAlphaMod(command.texture, c.a);
-      SDL_RenderCopyExF(renderer, command.texture, &command.from, &command.to,
-                        static_cast<double>(command.angle), &command.centre, SDL_FLIP_NONE);
-      break;
-    case DrawCommand::Kind::Rect:
-      SDL_SetRenderDrawBlendMode(renderer, command.blend);
-      SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-      SDL_RenderFillRectF(renderer, &command.to);
-      break;
-  }
+  return a.size() == b.size() && SharedLead(a, b) == a.size();
 }
 
 }  // namespace
-
-bool DrawCommand::SameAs(const DrawCommand& other) const {
-  return kind == other.kind && textureSerial == other.textureSerial && from.x == other.from.x &&
-         from.y == other.from.y && from.w == other.from.w && from.h == other.from.h &&
-         to.x == other.to.x && to.y == other.to.y && to.w == other.to.w && to.h == other.to.h &&
-         centre.x == other.centre.x && centre.y == other.centre.y && angle == other.angle &&
-         colour.r == other.colour.r && colour.g == other.colour.g && colour.b == other.colour.b &&
-         colour.a == other.colour.a && blend == other.blend;
-}
 
 void QueueCommand(DrawCommand command) { Queue().queued.push_back(std::move(command)); }
 
@@ -70,10 +34,7 @@ bool DrawQueuedFrame(SDL_Renderer* renderer) {
   if (!unchanged) {
     // The whole render state, every frame: nothing left over from the last one
     // decides how this one is drawn.
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_RenderSetViewport(renderer, nullptr);
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    DrawInto(renderer, nullptr);
     for (const DrawCommand& command : queue.queued) Draw(renderer, command);
   }
   std::swap(queue.queued, queue.shown);

@@ -5,28 +5,9 @@
 
 #include <SDL.h>
 
-#include <cstdint>
-
-#include "platform/platform.h"
+#include "platform/sdl/draw_command.h"
 
 namespace sdl {
-
-struct DrawCommand {
-  enum class Kind : uint8_t { Clear, Image, Rect };
-  Kind kind = Kind::Clear;
-  uint64_t textureSerial = 0;  // what the texture shows; never reused
-  SDL_Texture* texture = nullptr;
-  ImageHandle image;  // keeps the texture alive until the frame is drawn
-  SDL_Rect from{};
-  SDL_FRect to{};
-  SDL_FPoint centre{};
-  float angle = 0.0f;
-  SDL_Color colour{};
-  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-
-  // Equal when drawing either gives the same pixels.
-  bool SameAs(const DrawCommand& other) const;
-};
 
 void QueueCommand(DrawCommand command);
 // Draws the frame queued since the last present unless it equals the frame on
