@@ -136,7 +136,7 @@ void PumpEvents() {
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
-        ForgetShownFrame();
+        ForgetRenderTargets();
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:

@@ -1,9 +1,9 @@
 // The frame's command list, compared with the frame on screen and drawn on the
-// renderer only when it differs.
+// renderer only when it differs, its leading commands from the kept texture
+// when the frames before shared them.
 #include "platform/sdl/frame_queue.h"
 
 #include <utility>
-#include <vector>
 
 namespace sdl {
 
@@ -11,8 +11,11 @@ namespace {
 
 struct FrameQueue {
   std::vector<DrawCommand> queued;
-  std::vector<DrawCommand> shown;  // as last drawn; images released
-  bool shownValid = false;
+  std::vector<DrawCommand> last;  // as last drawn; images released
+  bool lastOnScreen = false;      // and the window still shows it
+  KeptPrefix kept;
+  bool keepLeadingCalls = true;
+  PrefixUse lastUse;  // of the last frame given to DrawQueuedFrame
 };
 
 FrameQueue& Queue() {
@@ -30,29 +33,42 @@ void QueueCommand(DrawCommand command) { Queue().queued.push_back(std::move(comm
 
 bool DrawQueuedFrame(SDL_Renderer* renderer) {
   FrameQueue& queue = Queue();
-  const bool unchanged = queue.shownValid && SameFrames(queue.queued, queue.shown);
+  const bool unchanged = queue.lastOnScreen && SameFrames(queue.queued, queue.last);
   if (!unchanged) {
     // The whole render state, every frame: nothing left over from the last one
     // decides how this one is drawn.
     DrawInto(renderer, nullptr);
-    for (const DrawCommand& command : queue.queued) Draw(renderer, command);
+    const std::size_t kept =
+        queue.keepLeadingCalls ? queue.kept.Put(renderer, queue.queued, queue.last) : 0;
+    for (std::size_t i = kept; i < queue.queued.size(); ++i) Draw(renderer, queue.queued[i]);
   }
-  std::swap(queue.queued, queue.shown);
+  queue.lastUse = !unchanged && queue.keepLeadingCalls ? queue.kept.LastUse() : PrefixUse{};
+  std::swap(queue.queued, queue.last);
   queue.queued.clear();
-  for (DrawCommand& command : queue.shown) command.image.reset();
-  queue.shownValid = true;
+  for (DrawCommand& command : queue.last) command.image.reset();
+  queue.lastOnScreen = true;
   return !unchanged;
 }
 
-void ForgetShownFrame() {
-  FrameQueue& queue = Queue();
-  queue.shown.clear();
-  queue.shownValid = false;
+void ForgetShownFrame() { Queue().lastOnScreen = false; }
+
+void ForgetRenderTargets() {
+  Queue().kept.Drop();
+  ForgetShownFrame();
 }
 
 void DiscardFrames() {
-  ForgetShownFrame();
-  Queue().queued.clear();
+  FrameQueue& queue = Queue();
+  queue.kept.Drop();
+  queue.queued.clear();
+  queue.last.clear();
+  queue.lastOnScreen = false;
 }
+
+void KeepLeadingCalls(bool keep) { Queue().keepLeadingCalls = keep; }
+
+const std::vector<DrawCommand>& QueuedFrame() { return Queue().queued; }
+
+PrefixUse LastPrefixUse() { return Queue().lastUse; }
 
 }  // namespace sdl

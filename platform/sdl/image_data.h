@@ -26,9 +26,9 @@ class TextureSlot {
   SDL_Texture* Current() const;
   uint64_t Serial() const { return serial_; }
   void Set(SDL_Texture* texture);
+  void Release();
 
  private:
-  void Release();
   SDL_Texture* texture_ = nullptr;
   uint64_t generation_ = 0;
   uint64_t serial_ = 0;

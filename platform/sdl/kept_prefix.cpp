@@ -1,0 +1,78 @@
+// Keeping the result of a frame's leading calls: when they stay, when they
+// grow and when they are drawn anew.
+#include "platform/sdl/kept_prefix.h"
+
+#include "platform/sdl/sdl_backend.h"
+
+namespace sdl {
+
+namespace {
+
+// The copy replaces every pixel of the window, so the kept calls must start
+// with an opaque clear; and it is worth a texture only with more behind it.
+bool WorthKeeping(std::span<const DrawCommand> lead) {
+  return lead.size() >= 2 && lead[0].kind == DrawCommand::Kind::Clear && lead[0].colour.a == 255;
+}
+
+}  // namespace
+
+std::size_t KeptPrefix::Put(SDL_Renderer* renderer, std::span<const DrawCommand> frame,
+                            std::span<const DrawCommand> last) {
+  lastUse_ = PrefixUse{};
+  if (refusedGeneration_ == RendererGeneration()) return 0;
+
+  // The texture may be new (a new renderer, another size): it holds nothing.
+  SDL_Texture* texture = target_.Get(renderer);
+  if (texture == nullptr) {
+    Refuse();
+    return 0;
+  }
+  if (callsSerial_ != target_.Serial()) calls_.clear();
+  // Kept calls that this frame changes are drawn anew from its first call.
+  if (SharedLead(frame, calls_) < calls_.size()) calls_.clear();
+
+  // The calls this frame shares with the last one are likely to stay: keep
+  // them, drawing into the texture only those it does not hold yet.
+  // A frame that repeats the last one whole is drawn again only because the
+  // window lost it: nothing changes from frame to frame to keep it for.
+  const std::size_t steady = SharedLead(frame, last);
+  if (calls_.empty() && (steady == frame.size() || !WorthKeeping(frame.first(steady)))) return 0;
+  if (steady > calls_.size()) {
+    if (!DrawInto(renderer, texture)) {
+      DrawInto(renderer, nullptr);
+      Refuse();
+      return 0;
+    }
+    for (const DrawCommand& command : frame.subspan(calls_.size(), steady - calls_.size())) {
+      Draw(renderer, command);
+      DrawCommand& kept = calls_.emplace_back(command);
+      kept.image.reset();
+      ++lastUse_.drawn;
+    }
+    callsSerial_ = target_.Serial();
+    if (!DrawInto(renderer, nullptr)) {
+      Refuse();
+      return 0;
+    }
+  }
+
+  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  lastUse_.copied = calls_.size();
+  return calls_.size();
+}
+
+void KeptPrefix::Drop() {
+  target_.Release();
+  calls_.clear();
+  refusedGeneration_ = 0;
+}
+
+// A renderer that cannot give the texture, or draw into it, draws every call
+// of its frames on the window; a new renderer tries again.
+void KeptPrefix::Refuse() {
+  target_.Release();
+  calls_.clear();
+  refusedGeneration_ = RendererGeneration();
+}
+
+}  // namespace sdl

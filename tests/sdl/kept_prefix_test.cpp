@@ -1,0 +1,258 @@
+// The kept leading calls on a real window (Mesa's software OpenGL under Xvfb):
+// each frame is drawn as the game draws it, through the kept texture, and
+// then call by call on the same renderer, and the two must be the same pixel
+// for pixel. Run by run_on_display.py, which gives it a display.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/asset_table.h"
+#include "game/graphics_start.h"
+#include "game/program_body.h"
+#include "game/program_state.h"
+#include "game/screens.h"
+#include "platform/platform.h"
+#include "platform/sdl/frame_queue.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+constexpr int Width = 1024;
+constexpr int Height = 768;
+// The clear, the background, the two panels, the backing and 100 tiles.
+constexpr std::size_t FullBoardLead = 105;
+
+using Pixels = std::vector<uint32_t>;
+
+Pixels ReadWindow() {
+  Pixels pixels(static_cast<std::size_t>(Width) * Height);
+  EXPECT_EQ(SDL_RenderReadPixels(sdl::CurrentRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                 pixels.data(), Width * 4),
+            0)
+      << SDL_GetError();
+  return pixels;
+}
+
+// Empty when equal; else how many pixels differ and the first of them.
+std::string Difference(const Pixels& kept, const Pixels& direct) {
+  std::size_t count = 0;
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i] != direct[i] && count++ == 0) first = i;
+  }
+  if (count == 0) return {};
+  char text[160];
+  std::snprintf(text, sizeof text, "%zu pixels differ, first at (%zu, %zu): kept %08x, direct %08x",
+                count, first % Width, first / Width, kept[first], direct[first]);
+  return text;
+}
+
+struct Drawn {
+  bool drawn = false;
+  sdl::PrefixUse use;
+  std::vector<sdl::DrawCommand> calls;
+};
+
+// Every cell taken, in all seven colours.
+void FillBoard() {
+  for (int32_t c = 0; c < 10; ++c) {
+    for (int32_t r = 0; r < 10; ++r) State.Arena[c][r].Tile = (c + 2 * r) % 7 + 1;
+  }
+}
+
+// A play field that fills the window: a full board, twelve pieces in the
+// chute (two still sliding), blocks tumbling and score texts rising.
+void FillPlayField() {
+  State.GameState = StatePlay;
+  State.ChuteCountdown = 1 << 30;  // no piece comes in while the test runs
+  State.RecycleAlpha = 0.5f;
+  FillBoard();
+  State.Chute.InitialiseChute();
+  for (int32_t slot = 0; slot < 12; ++slot) {
+    State.Chute.ChuteArray[slot] = ChuteItem{1, slot % 18, slot % 7 + 1, slot >= 10 ? 30 : 0};
+  }
+  for (int32_t n = 0; n < 60; ++n) {
+    State.FallingBlocks.AddFallingItem(78 * (n % 10) + 3, 78 * (n / 10) + 3, n % 7 + 1);
+  }
+  State.GameFont.CreateScoreFloat(159, 159, "250", 60);
+  State.GameFont.CreateScoreFloat(393, 471, "1000", 8);
+}
+
+void OpenGraphics() {
+  WindowTitle = "Quorvel";
+  OpenWindow(Width, Height, 0, 60, 0, -1, -1);
+  ASSERT_NE(sdl::CurrentRenderer(), nullptr);
+  OnCreate();
+  SetBlendMode(3);
+}
+
+// One frame of the current screen, drawn as the game draws it and then every
+// call on its own on the same renderer; the two must give the same window.
+Drawn DrawFrame() {
+  ClearScreen();
+  RunScreenStep();
+  Drawn result;
+  result.calls = sdl::QueuedFrame();
+  result.drawn = sdl::DrawQueuedFrame(sdl::CurrentRenderer());
+  result.use = sdl::LastPrefixUse();
+  if (!result.drawn) return result;
+  const Pixels kept = ReadWindow();
+
+  sdl::KeepLeadingCalls(false);
+  sdl::ForgetShownFrame();
+  for (const sdl::DrawCommand& call : result.calls) sdl::QueueCommand(call);
+  sdl::DrawQueuedFrame(sdl::CurrentRenderer());
+  sdl::KeepLeadingCalls(true);
+  const Pixels direct = ReadWindow();
+
+  EXPECT_EQ(Difference(kept, direct), "");
+  // A window of one colour would match whatever was kept.
+  EXPECT_GT(std::set<uint32_t>(direct.begin(), direct.end()).size(), 100u);
+  return result;
+}
+
+void ExpectUse(const Drawn& frame, std::size_t copied, std::size_t drawn) {
+  EXPECT_TRUE(frame.drawn);
+  EXPECT_EQ(frame.use.copied, copied);
+  EXPECT_EQ(frame.use.drawn, drawn);
+}
+
+// Two frames: the first has none before it, the second keeps the board.
+void DrawSteadyFrames() {
+  ExpectUse(DrawFrame(), 0, 0);
+  ExpectUse(DrawFrame(), FullBoardLead, FullBoardLead);
+}
+
+void PushEvent(Uint32 type) {
+  SDL_Event event{};
+  event.type = type;
+  SDL_PushEvent(&event);
+  sdl::PumpEvents();
+}
+
+// The game's play field on a window of its own for each test.
+class KeptPrefixOnWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterGameAssets();
+    StartPlatform();
+  }
+
+  static void TearDownTestSuite() { sdl::ShutDown(); }
+
+  void SetUp() override {
+    ResetProgramState();
+    OpenGraphics();
+    // Loaded once per run, as the game does: a reopened window makes its
+    // texture anew.
+    State.ChuteBackImage = LoadImageAsset(AssetPath("ChuteBack.png"));
+    FillPlayField();
+  }
+
+  void TearDown() override { CloseWindow(); }
+};
+
+TEST_F(KeptPrefixOnWindow, PlayFramesCopyTheBoardDrawnOnce) {
+  DrawSteadyFrames();
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    ExpectUse(DrawFrame(), FullBoardLead, 0);
+  }
+}
+
+TEST_F(KeptPrefixOnWindow, AnotherScreenKeepsItsOwnLead) {
+  DrawSteadyFrames();
+  // Name entry: the picture, the band and three lines stay while the typed
+  // name grows; the lines are glyphs scaled and filtered into the texture.
+  State.GameState = StateNameEntry;
+  State.HighScoreSlot = 0;
+  ExpectUse(DrawFrame(), 0, 0);  // loads the picture: shares only the clear
+  ExpectUse(DrawFrame(), 0, 0);
+  EXPECT_FALSE(DrawFrame().drawn) << "a frame equal to the one on screen was drawn again";
+  std::size_t kept = 0;
+  for (const char* name : {"A", "AB", "ABC"}) {
+    SCOPED_TRACE(name);
+    State.TypedName = name;
+    const Drawn typed = DrawFrame();
+    EXPECT_GT(typed.use.copied, 2u);
+    EXPECT_LT(typed.use.copied, typed.calls.size());
+    EXPECT_EQ(typed.use.drawn, kept == 0 ? typed.use.copied : 0);
+    kept = typed.use.copied;
+  }
+  // Back in play the board is kept anew.
+  State.GameState = StatePlay;
+  ExpectUse(DrawFrame(), 0, 0);
+  ExpectUse(DrawFrame(), FullBoardLead, FullBoardLead);
+}
+
+struct BoardChange {
+  const char* name;
+  int32_t column, row, tile;
+  std::size_t leadAfter;  // kept calls once the board holds still again
+};
+
+class BoardChangeTest : public KeptPrefixOnWindow,
+                        public ::testing::WithParamInterface<BoardChange> {};
+
+// Tiles are drawn row by row: cell (c, r) is call 5 + 10 r + c. The kept calls
+// up to the change stay; those after it are drawn again.
+TEST_P(BoardChangeTest, IsKeptAnewUpToTheChange) {
+  const BoardChange& change = GetParam();
+  DrawSteadyFrames();
+  State.Arena[change.column][change.row].Tile = change.tile;
+  const std::size_t shared = 5 + 10 * static_cast<std::size_t>(change.row) + change.column;
+  ExpectUse(DrawFrame(), shared, shared);
+  ExpectUse(DrawFrame(), change.leadAfter, change.leadAfter - shared);
+  ExpectUse(DrawFrame(), change.leadAfter, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, BoardChangeTest,
+    ::testing::Values(BoardChange{"ColourChanged", 4, 6, 7, FullBoardLead},
+                      BoardChange{"LastTileEmptied", 9, 9, 0, FullBoardLead - 1},
+                      BoardChange{"FirstTileEmptied", 0, 0, 0, FullBoardLead - 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Loss {
+  const char* name;
+  void (*lose)();
+  std::size_t copied, drawn;  // in the frame after the loss
+};
+
+class LossTest : public KeptPrefixOnWindow, public ::testing::WithParamInterface<Loss> {};
+
+TEST_P(LossTest, KeepsTheLeadOnlyWhileTheTargetHoldsIt) {
+  const Loss& loss = GetParam();
+  DrawSteadyFrames();
+  ExpectUse(DrawFrame(), FullBoardLead, 0);
+  loss.lose();
+  ExpectUse(DrawFrame(), loss.copied, loss.drawn);
+  if (loss.copied == 0) ExpectUse(DrawFrame(), FullBoardLead, FullBoardLead);
+  ExpectUse(DrawFrame(), FullBoardLead, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lost, LossTest,
+    ::testing::Values(
+        // The window lost what it showed; the render target did not.
+        Loss{"WindowContent", [] { sdl::ForgetShownFrame(); }, FullBoardLead, 0},
+        Loss{"RenderTargets", [] { PushEvent(SDL_RENDER_TARGETS_RESET); }, FullBoardLead,
+             FullBoardLead},
+        Loss{"Device", [] { PushEvent(SDL_RENDER_DEVICE_RESET); }, FullBoardLead, FullBoardLead},
+        // A graphics restart: a new renderer, and no frame before its first.
+        Loss{"Renderer",
+             [] {
+               CloseWindow();
+               OpenGraphics();
+               FillBoard();
+               State.GameState = StatePlay;
+             },
+             0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
