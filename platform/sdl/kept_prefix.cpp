@@ -32,9 +32,9 @@ std::size_t KeptPrefix::Put(SDL_Renderer* renderer, std::span<const DrawCommand>
   if (SharedLead(frame, calls_) < calls_.size()) calls_.clear();
 
   // The calls this frame shares with the last one are likely to stay: keep
-  // them, drawing into the texture only those it does not hold yet.
-  // A frame that repeats the last one whole is drawn again only because the
-  // window lost it: nothing changes from frame to frame to keep it for.
+  // them, drawing into the texture only those it does not hold yet. A frame
+  // that repeats the last one whole is drawn again only because the window
+  // lost it; nothing is changing that a texture would spare.
   const std::size_t steady = SharedLead(frame, last);
   if (calls_.empty() && (steady == frame.size() || !WorthKeeping(frame.first(steady)))) return 0;
   if (steady > calls_.size()) {
