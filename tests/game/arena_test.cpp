@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "game_fixture.h"
@@ -90,6 +91,41 @@ TEST_F(ArenaTest, TheTableHoldsEachOneSidedPentominoOnceFillingItsBox) {
   // The shapes that the other tests and the chute example name.
   EXPECT_EQ(CellsOf(State.Pentominoes[0]), (Cells{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}}));
   EXPECT_EQ(CellsOf(State.Pentominoes[3]), (Cells{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 3}}));
+}
+
+TEST_F(ArenaTest, EveryShapeHasItsPatternWidthAndHeight) {
+  const struct {
+    const char* pattern;
+    int32_t width, height;
+  } table[18] = {
+      {"111110000000000", 5, 1},  // I
+      {"100001110001000", 3, 3},  // F
+      {"010001110010000", 3, 3},  // F, mirrored
+      {"111100001000000", 4, 2},  // L
+      {"000101111000000", 4, 2},  // L, mirrored
+      {"111000110000000", 3, 2},  // P
+      {"011001110000000", 3, 2},  // P, mirrored
+      {"111000011000000", 4, 2},  // N
+      {"001101110000000", 4, 2},  // N, mirrored
+      {"100001110010000", 3, 3},  // T
+      {"110000100011000", 2, 3},  // U
+      {"111000010000100", 3, 3},  // V
+      {"110000110000100", 3, 3},  // W
+      {"010001110001000", 3, 3},  // X
+      {"111100010000000", 4, 2},  // Y
+      {"001001111000000", 4, 2},  // Y, mirrored
+      {"100001110000100", 3, 3},  // Z
+      {"001001110010000", 3, 3},  // Z, mirrored
+  };
+  DefineAllPentominoes();
+  for (int i = 0; i < 18; ++i) {
+    const PentominoClass& shape = State.Pentominoes[i];
+    std::string pattern;
+    for (int32_t cell : shape.BlockData) pattern += cell == 1 ? '1' : '0';
+    EXPECT_EQ(pattern, table[i].pattern) << "shape " << i;
+    EXPECT_EQ(shape.Width, table[i].width) << "shape " << i;
+    EXPECT_EQ(shape.Height, table[i].height) << "shape " << i;
+  }
 }
 
 TEST_F(ArenaTest, DefinePentominoTakesOnlyOnesAndReplacesTheSlot) {

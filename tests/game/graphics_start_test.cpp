@@ -1,10 +1,15 @@
-// What OnCreate prepares and ResetGame puts back, and what each leaves alone.
+// What OnCreate prepares and ResetGame puts back, and what each leaves alone;
+// what the rest of the graphics start sets around OnCreate.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "game/chute.h"
+#include "game/program_body.h"
 #include "game_fixture.h"
+#include "platform/common/draw_state.h"
 
 namespace {
 
@@ -116,6 +121,29 @@ TEST_F(GraphicsStartTest, OnCreateStopsAtAMissingLogoWithItsPath) {
   EXPECT_NE(State.BackingImage, nullptr);
   EXPECT_EQ(State.HowToPlayImage, nullptr);  // nothing after the logo ran
   RegisterGameAssets();
+}
+
+TEST_F(GraphicsStartTest, GraphicsStartHidesThePointerBlendsAndSeedsFromTheClock) {
+  using Pieces = std::vector<std::pair<int32_t, int32_t>>;  // shape, colour
+  // The piece in hand and the next ones an empty chute hands out, after a
+  // graphics start at the given clock.
+  const auto piecesAt = [](int64_t clockMs) {
+    headless::Reset();
+    ResetProgramState();
+    headless::AdvanceClock(clockMs);
+    ShowPointer();
+    SetBlendMode(1);
+    GraphicsStart();
+    EXPECT_TRUE(headless::PointerHidden());
+    EXPECT_EQ(CurrentDrawState().blendMode, 3);
+    EXPECT_EQ(State.ChuteInterval, 320);
+    Pieces pieces = {{State.CurrentShape, State.CurrentColour}};
+    for (int i = 0; i < 8; ++i) pieces.emplace_back(State.Chute.GetNextItem(), State.NextColour);
+    return pieces;
+  };
+  const Pieces first = piecesAt(1000);
+  EXPECT_EQ(piecesAt(1000), first);
+  EXPECT_NE(piecesAt(2500), first);
 }
 
 TEST_F(GraphicsStartTest, ResetGameEndsTheGameAndKeepsThePieceInHandAndTheEffects) {

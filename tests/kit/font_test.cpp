@@ -1,11 +1,17 @@
 // The bitmap font's pen steps (lead-in frame, truncations, centring, scale
-// through the design factors) and the floating score texts' rise and fade.
+// through the design factors), the floating score texts' rise and fade, and
+// the pixels of the glyph strip.
 #include "kit/font.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "kit_fixture.h"
 #include "platform/common/draw_state.h"
+#include "platform/common/png_decode.h"
+#include "tools/embedded_assets.h"
 
 namespace {
 
@@ -156,6 +162,24 @@ TEST_F(FontTest, AFloatingTextRisesFor60CallsAndFadesInTheLastNine) {
   EXPECT_TRUE(Images().empty());
 }
 
+TEST_F(FontTest, AFloatingTextKeepsTheCallersAlphaUntilItsLastNineCalls) {
+  const struct {
+    int32_t timer;
+    float drawn;
+  } cases[] = {{60, 0.4f}, {10, 0.4f}, {9, 0.9f}, {1, 0.1f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.timer);
+    font.ScoreFloatList.clear();
+    font.CreateScoreFloat(200, 200, "50", c.timer);
+    SetDrawAlpha(0.4f);
+    font.RenderScoreFloats();
+    const auto images = Images();
+    ASSERT_EQ(images.size(), 3u);
+    for (const auto& image : images) EXPECT_FLOAT_EQ(image.alpha, c.drawn);
+    EXPECT_EQ(CurrentDrawState().alpha, 1.0f);
+  }
+}
+
 TEST_F(FontTest, AFadingTextDoesNotDimTheNextOne) {
   font.CreateScoreFloat(100.9f, 200.9f, "5", 5);  // truncated to (100, 200)
   font.CreateScoreFloat(300, 300, "9", 30);
@@ -169,6 +193,60 @@ TEST_F(FontTest, AFadingTextDoesNotDimTheNextOne) {
   EXPECT_EQ(images[0].y, 198);
   EXPECT_FLOAT_EQ(images[2].alpha, 1.0f);
   EXPECT_EQ(images[2].y, 298);
+}
+
+// What is wrong with a glyph strip, frame by frame: it must be 8 by 8 frames
+// of 64 by 64, the two spaces (frames 0 and 6) fully transparent, and every
+// other frame must show ink that stays off the frame's outermost pixels, which
+// linear filtering would blend into the neighbouring frame.
+std::vector<std::string> StripFaults(const DecodedImage& strip) {
+  constexpr int Frame = 64;
+  if (strip.width != 8 * Frame || strip.height != 8 * Frame) return {"not 8 by 8 frames of 64"};
+  std::vector<std::string> faults;
+  for (int k = 0; k < 64; ++k) {
+    bool ink = false, onBorder = false;
+    for (int y = 0; y < Frame; ++y) {
+      for (int x = 0; x < Frame; ++x) {
+        const std::size_t pixel =
+            std::size_t((k / 8 * Frame + y) * strip.width + k % 8 * Frame + x);
+        if (strip.rgba[pixel * 4 + 3] == 0) continue;
+        ink = true;
+        onBorder |= x == 0 || y == 0 || x == Frame - 1 || y == Frame - 1;
+      }
+    }
+    const std::string frame = "frame " + std::to_string(k);
+    const bool blank = k == 0 || k == 6;
+    if (blank && ink) faults.push_back(frame + " is not blank");
+    if (!blank && !ink) faults.push_back(frame + " shows nothing");
+    if (onBorder) faults.push_back(frame + " has ink on its border");
+  }
+  return faults;
+}
+
+TEST(GlyphStrip, TheSpacesAreBlankAndEveryGlyphStaysInsideItsFrame) {
+  std::optional<DecodedImage> strip;
+  for (const EmbeddedAsset& asset : CompiledAssets()) {
+    if (asset.name == "font_162.png") strip = DecodePng({asset.bytes, asset.size});
+  }
+  ASSERT_TRUE(strip);
+  ASSERT_EQ(StripFaults(*strip), std::vector<std::string>{});
+
+  // The check sees ink where it does not belong.
+  const auto inkAt = [&](int x, int y, uint8_t alpha) {
+    DecodedImage changed = *strip;
+    changed.rgba[std::size_t(y * changed.width + x) * 4 + 3] = alpha;
+    return StripFaults(changed);
+  };
+  using Faults = std::vector<std::string>;
+  EXPECT_EQ(inkAt(32, 32, 1), Faults{"frame 0 is not blank"});
+  EXPECT_EQ(inkAt(6 * 64 + 40, 20, 255), Faults{"frame 6 is not blank"});
+  EXPECT_EQ(inkAt(64, 30, 255), Faults{"frame 1 has ink on its border"});           // left edge
+  EXPECT_EQ(inkAt(7 * 64 + 30, 63, 255), Faults{"frame 7 has ink on its border"});  // bottom
+  EXPECT_EQ(inkAt(511, 511, 9), Faults{"frame 63 has ink on its border"});
+  DecodedImage blankA = *strip;  // frame 33, the A
+  for (int y = 64 * 4; y < 64 * 5; ++y)
+    for (int x = 64; x < 128; ++x) blankA.rgba[std::size_t(y * blankA.width + x) * 4 + 3] = 0;
+  EXPECT_EQ(StripFaults(blankA), Faults{"frame 33 shows nothing"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // confirm, and the graphics restart of the third entry.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -255,9 +256,23 @@ TEST(OptionsScenarios, ConfirmWritesTheStepVolumeBitForBitInTwelveBytes) {
   EXPECT_EQ(KeyHeld(VkEnter), 0);
 }
 
+// How many times the design-scale block of a 1024 by 768 window was printed.
+int DesignScaleBlocks(const std::string& output) {
+  const std::string rule(43, '-');
+  const std::string block = rule + "\nSetDesignScale information\nWidth:1024 Height:768\n" +
+                            "Pixel Width:1.00000000  Pixel Height:1.00000000\n" + rule + "\n";
+  int count = 0;
+  for (std::size_t at = output.find(block); at != std::string::npos;
+       at = output.find(block, at + block.size()))
+    ++count;
+  return count;
+}
+
 TEST(OptionsScenarios, ThirdEntryRestartsOntoTheTitleKeepingScoreChuteTableVolumesAndMusic) {
   Scenario scenario;
   ImageHandle titleImage;
+  ImageHandle chuteBackImage;
+  std::array<PentominoClass, 18> shapesBefore;
   HighScoreType tableBefore;
   std::vector<headless::Voice> musicBefore;
   OpenFromMenu(scenario, OptionsItem);
@@ -271,6 +286,12 @@ TEST(OptionsScenarios, ThirdEntryRestartsOntoTheTitleKeepingScoreChuteTableVolum
   });
   scenario.At(2, [&] {
     titleImage = State.TitleImage;
+    chuteBackImage = State.ChuteBackImage;
+    shapesBefore = State.Pentominoes;
+    // What the restart rebuilds: a board left with blocks, a spoilt shape.
+    State.Arena[3][7].Tile = 5;
+    State.Arena[9][0].Tile = 1;
+    State.Pentominoes[12] = PentominoClass{};
     tableBefore = State.HighScores;
     musicBefore = VoicesOf("music.ogg");
     headless::PressKey(VkEnter);
@@ -279,7 +300,7 @@ TEST(OptionsScenarios, ThirdEntryRestartsOntoTheTitleKeepingScoreChuteTableVolum
     EXPECT_EQ(State.RestartGraphics, 1);
     EXPECT_EQ(State.WindowFlag, 1);
   });
-  scenario.Run(5);  // frames 4 and 5 are the title after the restart
+  const Scenario::Result result = scenario.Run(5);  // frames 4 and 5: the title after the restart
 
   EXPECT_EQ(State.GameState, StateTitle);
   EXPECT_EQ(headless::WindowOpenCount(), 2);
@@ -305,6 +326,16 @@ TEST(OptionsScenarios, ThirdEntryRestartsOntoTheTitleKeepingScoreChuteTableVolum
   EXPECT_EQ(musicAfter.front().channel, musicBefore.front().channel);
   EXPECT_EQ(musicAfter.front().level, 1.0f);
   EXPECT_EQ(State.TitleImage, titleImage);  // not loaded again
+  EXPECT_EQ(State.ChuteBackImage, chuteBackImage);
+
+  for (const auto& column : State.Arena)
+    for (const ArenaClass& cell : column) EXPECT_EQ(cell.Tile, 0);
+  for (std::size_t i = 0; i < shapesBefore.size(); ++i) {
+    EXPECT_EQ(State.Pentominoes[i].BlockData, shapesBefore[i].BlockData) << "shape " << i;
+    EXPECT_EQ(State.Pentominoes[i].Width, shapesBefore[i].Width) << "shape " << i;
+    EXPECT_EQ(State.Pentominoes[i].Height, shapesBefore[i].Height) << "shape " << i;
+  }
+  EXPECT_EQ(DesignScaleBlocks(result.output), 2);  // one per graphics start
 }
 
 }  // namespace

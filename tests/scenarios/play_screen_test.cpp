@@ -1,13 +1,114 @@
-// The play screen through the real frame loop: placing, recycling, and games
-// that overflow the chute and end on the title or in name entry.
+// The play screen through the real frame loop: the play keys, placing,
+// recycling, and games that overflow the chute and end on the title or in
+// name entry.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "tests/scenarios/play_helpers.h"
 #include "tests/scenarios/scenario.h"
 
 using namespace play;
+
+namespace {
+
+// The piece in hand and its cursor.
+struct Hand {
+  int32_t shape, colour, rotation, x, y;
+};
+constexpr int32_t AnyColour = -1;  // V's random colour: any from 1 to 7
+
+// The effects started so far, in order (the music is not one).
+std::vector<std::string> EffectsHeard() {
+  std::vector<std::string> heard;
+  for (const headless::Voice& voice : headless::Voices()) {
+    const std::string file = voice.path.substr(voice.path.rfind('/') + 1);
+    if (file != "music.ogg") heard.push_back(file);
+  }
+  return heard;
+}
+
+}  // namespace
+
+TEST(PlayScreen, EachPlayKeyActsOnceOnTheHandAndSoundsOnlyForTurns) {
+  struct Case {
+    const char* what;
+    int key;
+    int presses;  // within the one frame
+    Hand before;
+    int32_t cooldownBefore;
+    Hand after;
+    int32_t cooldownAfter;
+    std::vector<std::string> sounds;
+  };
+  // The cross (shape 13) at (5, 5) stays clear of the edges at every rotation.
+  const Case cases[] = {
+      {"Left", VkLeft, 1, {13, 2, 1, 5, 5}, 0, {13, 2, 1, 4, 5}, 0, {}},
+      {"Left twice moves once", VkLeft, 2, {13, 2, 1, 5, 5}, 0, {13, 2, 1, 4, 5}, 0, {}},
+      {"Right", VkRight, 1, {13, 2, 1, 5, 5}, 0, {13, 2, 1, 6, 5}, 0, {}},
+      {"Up", VkUp, 1, {13, 2, 1, 5, 5}, 0, {13, 2, 1, 5, 4}, 0, {}},
+      {"Down", VkDown, 1, {13, 2, 1, 5, 5}, 0, {13, 2, 1, 5, 6}, 0, {}},
+      {"V on 16", VkV, 1, {16, 2, 1, 5, 5}, 0, {17, AnyColour, 1, 5, 5}, 0, {}},
+      {"V on 17 wraps", VkV, 1, {17, 2, 2, 5, 5}, 0, {0, AnyColour, 2, 5, 5}, 0, {}},
+      {"Z on 1", VkZ, 1, {13, 2, 1, 5, 5}, 0, {13, 2, 0, 5, 5}, 0, {"turn.ogg"}},
+      {"Z on 0 wraps", VkZ, 1, {13, 2, 0, 5, 5}, 0, {13, 2, 3, 5, 5}, 0, {"turn.ogg"}},
+      {"X on 2", VkX, 1, {13, 2, 2, 5, 5}, 0, {13, 2, 3, 5, 5}, 0, {"turn.ogg"}},
+      {"X on 3 wraps", VkX, 1, {13, 2, 3, 5, 5}, 0, {13, 2, 0, 5, 5}, 0, {"turn.ogg"}},
+      {"R in the cooldown's last frame", VkR, 1, {13, 2, 1, 5, 5}, 1, {13, 2, 1, 5, 5}, 0, {}},
+      {"R after the cooldown", VkR, 1, {13, 2, 1, 5, 5}, 0, {9, 6, 1, 5, 5}, 119, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario scenario;
+    scenario.At(0, [&] {
+      StartPlay(c.before.shape, c.before.colour);
+      State.Rotation = c.before.rotation;
+      State.CursorX = c.before.x;
+      State.CursorY = c.before.y;
+      State.RecycleCooldown = c.cooldownBefore;
+      State.Chute.ChuteArray[0] = ChuteItem{1, 9, 6, 0};  // what a recycle hands out
+      for (int i = 0; i < c.presses; ++i) {
+        headless::PressKey(c.key);
+        headless::ReleaseKey(c.key);
+      }
+    });
+    const Scenario::Result result = scenario.Run(1);
+    ASSERT_EQ(result.error, std::nullopt);
+
+    EXPECT_EQ(State.CurrentShape, c.after.shape);
+    if (c.after.colour == AnyColour) {
+      EXPECT_GE(State.CurrentColour, 1);
+      EXPECT_LE(State.CurrentColour, 7);
+    } else {
+      EXPECT_EQ(State.CurrentColour, c.after.colour);
+    }
+    EXPECT_EQ(State.Rotation, c.after.rotation);
+    EXPECT_EQ(State.CursorX, c.after.x);
+    EXPECT_EQ(State.CursorY, c.after.y);
+    EXPECT_EQ(State.RecycleCooldown, c.cooldownAfter);
+    EXPECT_EQ(EffectsHeard(), c.sounds);
+  }
+}
+
+TEST(PlayScreen, VGivesEveryColourFromOneToSevenAndNoOther) {
+  Scenario scenario;
+  std::set<int32_t> colours;
+  scenario.At(0, [] {
+    StartPlay(0, 1);
+    headless::PressKey(VkV);
+  });
+  scenario.Every([&](int64_t) {
+    colours.insert(State.CurrentColour);
+    headless::ReleaseKey(VkV);
+    headless::PressKey(VkV);
+  });
+  const Scenario::Result result = scenario.Run(100);
+  ASSERT_EQ(result.error, std::nullopt);
+
+  EXPECT_EQ(colours, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7}));
+}
 
 TEST(PlayScreen, PlacementThatCompletesASquareScoresItThenFiveMore) {
   Scenario scenario;
@@ -167,6 +268,9 @@ TEST(PlayScreen, HighScoreAfterGameOverIsNamedStoredAndWritten) {
     FillChute(9);
     State.PlayerScore = 5000;  // enters the default table at index 4
   });
+  // A key pressed late in the countdown and still held when it ends types
+  // nothing into the name.
+  scenario.At(630, [] { headless::PressKey(VkV); });
   scenario.At(640, [] {
     ASSERT_EQ(State.GameState, StateNameEntry);
     EXPECT_EQ(State.HighScoreSlot, 4);
