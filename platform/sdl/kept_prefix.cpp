@@ -2,6 +2,9 @@
 // grow and when they are drawn anew.
 #include "platform/sdl/kept_prefix.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/sdl/sdl_backend.h"
 
 namespace sdl {
@@ -9,9 +12,22 @@ namespace sdl {
 namespace {
 
 // The copy replaces every pixel of the window, so the kept calls must start
-// with an opaque clear; and it is worth a texture only with more behind it.
-bool WorthKeeping(std::span<const DrawCommand> lead) {
-  return lead.size() >= 2 && lead[0].kind == DrawCommand::Kind::Clear && lead[0].colour.a == 255;
+// with an opaque clear. It costs about what one opaque image over the whole
+// window costs: calls that cover less of the window than that are cheaper drawn.
+bool WorthKeeping(std::span<const DrawCommand> lead, const SDL_FRect& window) {
+  if (lead.empty() || lead[0].kind != DrawCommand::Kind::Clear || lead[0].colour.a != 255) {
+    return false;
+  }
+  float covered = 0.0f;
+  for (const DrawCommand& command : lead.subspan(1)) {
+    // Sizes may be negative (a mirrored scale); rotation is left out.
+    SDL_FRect area{std::min(command.to.x, command.to.x + command.to.w),
+                   std::min(command.to.y, command.to.y + command.to.h), std::fabs(command.to.w),
+                   std::fabs(command.to.h)};
+    SDL_FRect inside{};
+    if (SDL_IntersectFRect(&area, &window, &inside)) covered += inside.w * inside.h;
+  }
+  return covered >= window.w * window.h;
 }
 
 }  // namespace
@@ -36,7 +52,10 @@ std::size_t KeptPrefix::Put(SDL_Renderer* renderer, std::span<const DrawCommand>
   // that repeats the last one whole is drawn again only because the window
   // lost it; nothing is changing that a texture would spare.
   const std::size_t steady = SharedLead(frame, last);
-  if (calls_.empty() && (steady == frame.size() || !WorthKeeping(frame.first(steady)))) return 0;
+  if (calls_.empty() &&
+      (steady == frame.size() || !WorthKeeping(frame.first(steady), target_.Bounds()))) {
+    return 0;
+  }
   if (steady > calls_.size()) {
     if (!DrawInto(renderer, texture)) {
       DrawInto(renderer, nullptr);

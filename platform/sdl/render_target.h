@@ -20,6 +20,10 @@ class RenderTarget {
   // Changes whenever Get makes a new texture: what was drawn into an older
   // one is gone.
   uint64_t Serial() const { return texture_.Serial(); }
+  // Of the texture last made, in the window's pixels.
+  SDL_FRect Bounds() const {
+    return SDL_FRect{0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)};
+  }
   void Release() { texture_.Release(); }
 
  private:

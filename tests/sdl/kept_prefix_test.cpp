@@ -16,6 +16,7 @@
 #include "game/program_body.h"
 #include "game/program_state.h"
 #include "game/screens.h"
+#include "platform/common/draw_state.h"
 #include "platform/platform.h"
 #include "platform/sdl/frame_queue.h"
 #include "platform/sdl/sdl_backend.h"
@@ -91,11 +92,10 @@ void OpenGraphics() {
   SetBlendMode(3);
 }
 
-// One frame of the current screen, drawn as the game draws it and then every
-// call on its own on the same renderer; the two must give the same window.
-Drawn DrawFrame() {
-  ClearScreen();
-  RunScreenStep();
+// The frame queued so far, drawn as the game draws it and then every call on
+// its own on the same renderer; the two must give the same window, which is
+// returned.
+Drawn DrawQueuedBothWays(Pixels& window) {
   Drawn result;
   result.calls = sdl::QueuedFrame();
   result.drawn = sdl::DrawQueuedFrame(sdl::CurrentRenderer());
@@ -108,11 +108,21 @@ Drawn DrawFrame() {
   for (const sdl::DrawCommand& call : result.calls) sdl::QueueCommand(call);
   sdl::DrawQueuedFrame(sdl::CurrentRenderer());
   sdl::KeepLeadingCalls(true);
-  const Pixels direct = ReadWindow();
+  window = ReadWindow();
+  EXPECT_EQ(Difference(kept, window), "");
+  return result;
+}
 
-  EXPECT_EQ(Difference(kept, direct), "");
+// One frame of the current screen, drawn both ways.
+Drawn DrawFrame() {
+  ClearScreen();
+  RunScreenStep();
+  Pixels window;
+  const Drawn result = DrawQueuedBothWays(window);
   // A window of one colour would match whatever was kept.
-  EXPECT_GT(std::set<uint32_t>(direct.begin(), direct.end()).size(), 100u);
+  if (result.drawn) {
+    EXPECT_GT(std::set<uint32_t>(window.begin(), window.end()).size(), 100u);
+  }
   return result;
 }
 
@@ -147,6 +157,7 @@ class KeptPrefixOnWindow : public ::testing::Test {
 
   void SetUp() override {
     ResetProgramState();
+    CurrentDrawState() = DrawState{};  // as the game starts, whatever a test before set
     OpenGraphics();
     // Loaded once per run, as the game does: a reopened window makes its
     // texture anew.
@@ -188,6 +199,34 @@ TEST_F(KeptPrefixOnWindow, AnotherScreenKeepsItsOwnLead) {
   State.GameState = StatePlay;
   ExpectUse(DrawFrame(), 0, 0);
   ExpectUse(DrawFrame(), FullBoardLead, FullBoardLead);
+}
+
+// Frames of a clear, two rectangles that stay and one that moves: the lead
+// is kept only where it covers the window, as the play screen's does, since
+// copying the texture costs about as much as that.
+TEST_F(KeptPrefixOnWindow, OnlyALeadThatCoversTheWindowIsKept) {
+  struct Case {
+    float width, height;  // of each of the two
+    std::size_t copied;
+  };
+  for (const Case& test :
+       {Case{Width / 2, Height, 3}, Case{Width / 2, Height - 1, 0}, Case{100, 100, 0}}) {
+    SCOPED_TRACE(test.height);
+    CloseWindow();
+    OpenGraphics();
+    SetDrawScale(1, 1);
+    for (int frame = 0; frame < 3; ++frame) {
+      ClearScreen();
+      SetDrawColour(40, 90, 160);
+      SetDrawAlpha(0.5f);
+      FillRect(0, 0, test.width, test.height);
+      FillRect(test.width, 0, test.width, test.height);
+      SetDrawAlpha(1.0f);
+      FillRect(static_cast<float>(20 * frame), 300, 50, 50);
+      Pixels window;
+      EXPECT_EQ(DrawQueuedBothWays(window).use.copied, frame == 0 ? 0 : test.copied);
+    }
+  }
 }
 
 struct BoardChange {
