@@ -37,13 +37,9 @@ std::size_t KeptPrefix::Put(SDL_Renderer* renderer, std::span<const DrawCommand>
   lastUse_ = PrefixUse{};
   if (refusedGeneration_ == RendererGeneration()) return 0;
 
-  // The texture may be new (a new renderer, another size): it holds nothing.
-  SDL_Texture* texture = target_.Get(renderer);
-  if (texture == nullptr) {
-    Refuse();
-    return 0;
-  }
-  if (callsSerial_ != target_.Serial()) calls_.clear();
+  // A texture made for an older renderer, or of another size, is gone.
+  SDL_Texture* texture = target_.Current(renderer);
+  if (texture == nullptr || callsSerial_ != target_.Serial()) calls_.clear();
   // Kept calls that this frame changes are drawn anew from its first call.
   if (SharedLead(frame, calls_) < calls_.size()) calls_.clear();
 
@@ -53,7 +49,12 @@ std::size_t KeptPrefix::Put(SDL_Renderer* renderer, std::span<const DrawCommand>
   // lost it; nothing is changing that a texture would spare.
   const std::size_t steady = SharedLead(frame, last);
   if (calls_.empty() &&
-      (steady == frame.size() || !WorthKeeping(frame.first(steady), target_.Bounds()))) {
+      (steady == frame.size() || !WorthKeeping(frame.first(steady), OutputBounds(renderer)))) {
+    return 0;
+  }
+  if (texture == nullptr) texture = target_.Make(renderer);
+  if (texture == nullptr) {
+    Refuse();
     return 0;
   }
   if (steady > calls_.size()) {

@@ -26,17 +26,29 @@ bool DrawsAsTheWindow(SDL_Renderer* renderer) {
 
 }  // namespace
 
-SDL_Texture* RenderTarget::Get(SDL_Renderer* renderer) {
+SDL_FRect OutputBounds(SDL_Renderer* renderer) {
   int width = 0;
   int height = 0;
-  if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return nullptr;
-  SDL_Texture* texture = texture_.Current();
-  if (texture != nullptr && width == width_ && height == height_) return texture;
+  if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return SDL_FRect{};
+  return SDL_FRect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+}
 
+SDL_Texture* RenderTarget::Current(SDL_Renderer* renderer) const {
+  const SDL_FRect output = OutputBounds(renderer);
+  SDL_Texture* texture = texture_.Current();
+  const bool fits =
+      output.w == static_cast<float>(width_) && output.h == static_cast<float>(height_);
+  return texture != nullptr && fits ? texture : nullptr;
+}
+
+SDL_Texture* RenderTarget::Make(SDL_Renderer* renderer) {
   texture_.Release();
-  if (!DrawsAsTheWindow(renderer)) return nullptr;
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
-                              height);
+  const SDL_FRect output = OutputBounds(renderer);
+  const int width = static_cast<int>(output.w);
+  const int height = static_cast<int>(output.h);
+  if (width <= 0 || height <= 0 || !DrawsAsTheWindow(renderer)) return nullptr;
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, width, height);
   if (texture == nullptr) return nullptr;
   // Copied opaque and unscaled: each texel replaces its pixel as it is.
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);

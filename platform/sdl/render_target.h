@@ -10,20 +10,20 @@
 
 namespace sdl {
 
+// The renderer's output, the window's drawable, in pixels from the top left.
+SDL_FRect OutputBounds(SDL_Renderer* renderer);
+
 class RenderTarget {
  public:
-  // The target at the renderer's output size, made (or made anew) when there
-  // is none of that size for this renderer. Copied with SDL_RenderCopy it
+  // The texture made for this renderer at its output size; null when none is
+  // (none made yet, or made for an older renderer or another size).
+  SDL_Texture* Current(SDL_Renderer* renderer) const;
+  // A new texture at the renderer's output size; copied with SDL_RenderCopy it
   // replaces the window's pixels 1:1. Null when the renderer cannot give one
   // that draws exactly as the window does.
-  SDL_Texture* Get(SDL_Renderer* renderer);
-  // Changes whenever Get makes a new texture: what was drawn into an older
-  // one is gone.
+  SDL_Texture* Make(SDL_Renderer* renderer);
+  // Changes with every texture made: what was drawn into an older one is gone.
   uint64_t Serial() const { return texture_.Serial(); }
-  // Of the texture last made, in the window's pixels.
-  SDL_FRect Bounds() const {
-    return SDL_FRect{0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)};
-  }
   void Release() { texture_.Release(); }
 
  private:
