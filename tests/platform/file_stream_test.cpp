@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 
 #include "platform/headless/headless.h"
 #include "tests/platform/platform_test_support.h"
@@ -69,12 +70,18 @@ int AsOrdinaryUser(const std::function<int()>& action) {
   return WEXITSTATUS(status);
 }
 
-// A folder "locked" in the scratch folder in which no new file can be made
-// but by root; the scratch folder lets an ordinary user through to it.
-std::string LockedFolderIn(const ScratchFolder& folder) {
+// A folder "locked" in the scratch folder, holding these files, in which no
+// new file can be made but by root; the scratch folder lets an ordinary user
+// through to it.
+std::string LockedFolderIn(const ScratchFolder& folder,
+                           const std::map<std::string, Bytes>& files = {}) {
   namespace fs = std::filesystem;
   const std::string locked = folder / "locked";
   fs::create_directory(locked);
+  for (const auto& [name, bytes] : files) {
+    WriteFile(locked + "/" + name, bytes);
+    ::chmod((locked + "/" + name).c_str(), 0666);
+  }
   fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::others_exec);
   fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                               fs::perms::others_exec);
@@ -206,10 +213,8 @@ TEST_F(FileStreamTest, AFolderThatTakesNoFileGivesNoWriteStream) {
 // A shared install: the folder belongs to someone else, the files to the
 // player. The save lands in the file itself, which keeps its mode.
 TEST_F(FileStreamTest, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
-  const std::string locked = LockedFolderIn(folder);
+  const std::string locked = LockedFolderIn(folder, {{"Hiscores.txt", Bytes(40, 'x')}});
   const std::string target = locked + "/Hiscores.txt";
-  WriteFile(target, Bytes(40, 'x'));
-  ::chmod(target.c_str(), 0666);
   const int status = AsOrdinaryUser([&] { return Save(target, "new table"); });
   ASSERT_NE(status, CouldNotDrop) << "could not become an ordinary user";
   EXPECT_EQ(status, 0) << (status == 1 ? "no write stream" : "the write failed");
