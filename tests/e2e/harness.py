@@ -30,6 +30,9 @@ Game(binary, display, env=None, audio="dummy", frame_log=False, args=(), prepare
     .wait_for_window(timeout=30) -> the window id
     .window_geometry() -> (x, y, width, height)
     .key(*names), .key_down(name), .key_up(name), .type_text(text)
+    .hold(name, seconds)     down, then up after that long, timed by one xdotool run
+                             (a slow start of a second run cannot stretch the hold
+                             into a key repeat)
     .request_close()         asks the window to close, as its close button would
     .running(), .wait_exit(timeout) -> status or None, .stop() (SIGTERM, then SIGKILL)
     .stdout(), .stderr()     everything written so far
@@ -331,6 +334,11 @@ class Game:
     def key_up(self, name):
         self._focus()
         _run(["xdotool", "keyup", name], self.display.name)
+
+    def hold(self, name, seconds):
+        self._focus()
+        _run(["xdotool", "keydown", name, "sleep", "%.3f" % seconds, "keyup", name],
+             self.display.name)
 
     def type_text(self, text, delay_ms=60):
         self._focus()

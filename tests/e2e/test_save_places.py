@@ -37,9 +37,7 @@ FIRST_FRAME_TIMEOUT = 20
 
 def press(game, name):
     """Holds a key for a few frames: the menu and the options screen read held keys."""
-    game.key_down(name)
-    time.sleep(HOLD)
-    game.key_up(name)
+    game.hold(name, HOLD)
     time.sleep(SETTLE)
 
 
