@@ -2,12 +2,19 @@
 // 32-bit floats, then the window flag as a 32-bit integer; 12 bytes.
 #include "records/options_file.h"
 
+#include <cmath>
+
 #include "game/program_state.h"
 #include "platform/platform.h"
 
 namespace {
 constexpr std::string_view OptionsFile = "Options.dat";
-}
+
+// A stored NaN would stay NaN under every step of the options screen, leaving
+// that sound silent for good: it reads as the default. Every other value,
+// infinities too, is taken as stored, since the steps bring those back.
+float StoredVolume(float stored) { return std::isnan(stored) ? 1.0f : stored; }
+}  // namespace
 
 void LoadOptions() {
   auto stream = OpenForRead(OptionsFile);
@@ -17,10 +24,10 @@ void LoadOptions() {
     State.MusicVolume = 1.0f;
     return;
   }
-  // Taken as stored: no range check. A short file ends the program through
-  // the stream's read error.
-  State.EffectsVolume = stream->ReadFloat();
-  State.MusicVolume = stream->ReadFloat();
+  // No range check. A short file ends the program through the stream's read
+  // error.
+  State.EffectsVolume = StoredVolume(stream->ReadFloat());
+  State.MusicVolume = StoredVolume(stream->ReadFloat());
   State.WindowFlag = static_cast<uint8_t>(stream->ReadInt() & 0xFF);
   stream->Close();
 }

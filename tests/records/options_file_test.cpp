@@ -3,6 +3,7 @@
 #include "records/options_file.h"
 
 #include <bit>
+#include <limits>
 
 #include "records_fixture.h"
 
@@ -10,9 +11,13 @@ namespace {
 
 using OptionsFileTest = RecordsTest;
 
+// The file's bytes from the bits of both volumes.
+std::string RawOptionsBytes(uint32_t effects, uint32_t music, uint32_t flag) {
+  return LittleEndian(effects) + LittleEndian(music) + LittleEndian(flag);
+}
+
 std::string OptionsBytes(float effects, float music, uint32_t flag) {
-  return LittleEndian(std::bit_cast<uint32_t>(effects)) +
-         LittleEndian(std::bit_cast<uint32_t>(music)) + LittleEndian(flag);
+  return RawOptionsBytes(std::bit_cast<uint32_t>(effects), std::bit_cast<uint32_t>(music), flag);
 }
 
 TEST_F(OptionsFileTest, WithoutTheFileTheDefaultsHoldAndNoFileIsMade) {
@@ -49,6 +54,7 @@ TEST_F(OptionsFileTest, SavedSettingsAreTwelveBytesAndLoadBackBitForBit) {
 }
 
 TEST_F(OptionsFileTest, StoredValuesAreTakenAsTheyAreAndTheFlagIsItsLowestByte) {
+  constexpr float Infinity = std::numeric_limits<float>::infinity();
   struct Case {
     std::string bytes;
     float effects, music;
@@ -59,6 +65,8 @@ TEST_F(OptionsFileTest, StoredValuesAreTakenAsTheyAreAndTheFlagIsItsLowestByte) 
       {OptionsBytes(0.5f, 0.25f, 256), 0.5f, 0.25f, 0},
       {OptionsBytes(1.0f, 1.0f, 0xFFFFFFFF), 1.0f, 1.0f, 255},
       {OptionsBytes(0.1f, 0.7f, 1) + "\x07", 0.1f, 0.7f, 1},  // a 13th byte is never read
+      {OptionsBytes(Infinity, -Infinity, 0), Infinity, -Infinity, 0},
+      {OptionsBytes(-1e30f, 1e-40f, 0), -1e30f, 1e-40f, 0},
   };
   for (const Case& c : cases) {
     WriteFileBytes("Options.dat", c.bytes);
@@ -66,6 +74,24 @@ TEST_F(OptionsFileTest, StoredValuesAreTakenAsTheyAreAndTheFlagIsItsLowestByte) 
     EXPECT_EQ(State.EffectsVolume, c.effects);
     EXPECT_EQ(State.MusicVolume, c.music);
     EXPECT_EQ(State.WindowFlag, c.flag);
+  }
+}
+
+// No step of the options screen brings a NaN back, so it reads as the default.
+TEST_F(OptionsFileTest, AStoredNaNVolumeReadsAsFullVolume) {
+  const uint32_t quarter = std::bit_cast<uint32_t>(0.25f);
+  for (uint32_t nan : {0x7FC00000u, 0xFFC00000u, 0x7F800001u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(nan);
+    WriteFileBytes("Options.dat", RawOptionsBytes(nan, quarter, 1));
+    LoadOptions();
+    EXPECT_EQ(State.EffectsVolume, 1.0f);
+    EXPECT_EQ(State.MusicVolume, 0.25f);
+    EXPECT_EQ(State.WindowFlag, 1);
+    WriteFileBytes("Options.dat", RawOptionsBytes(quarter, nan, 0));
+    LoadOptions();
+    EXPECT_EQ(State.EffectsVolume, 0.25f);
+    EXPECT_EQ(State.MusicVolume, 1.0f);
+    EXPECT_EQ(State.WindowFlag, 0);
   }
 }
 
