@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "game/program_state.h"
 #include "platform/platform.h"
 
 namespace {
@@ -16,28 +15,28 @@ constexpr std::string_view OptionsFile = "Options.dat";
 float StoredVolume(float stored) { return std::isnan(stored) ? 1.0f : stored; }
 }  // namespace
 
-void LoadOptions() {
+void LoadOptions(float& effectsVolume, float& musicVolume, uint8_t& windowFlag) {
   auto stream = OpenForRead(OptionsFile);
   if (!stream) {
-    State.WindowFlag = 0;
-    State.EffectsVolume = 1.0f;
-    State.MusicVolume = 1.0f;
+    windowFlag = 0;
+    effectsVolume = 1.0f;
+    musicVolume = 1.0f;
     return;
   }
   // No range check. A short file ends the program through the stream's read
   // error.
-  State.EffectsVolume = StoredVolume(stream->ReadFloat());
-  State.MusicVolume = StoredVolume(stream->ReadFloat());
-  State.WindowFlag = static_cast<uint8_t>(stream->ReadInt() & 0xFF);
+  effectsVolume = StoredVolume(stream->ReadFloat());
+  musicVolume = StoredVolume(stream->ReadFloat());
+  windowFlag = static_cast<uint8_t>(stream->ReadInt() & 0xFF);
   stream->Close();
 }
 
-void SaveOptions() {
+void SaveOptions(float effectsVolume, float musicVolume, uint8_t windowFlag) {
   // Replaces the file only once the whole content is written.
   auto stream = OpenForWrite(OptionsFile);
   if (!stream) return;
-  stream->WriteFloat(State.EffectsVolume);
-  stream->WriteFloat(State.MusicVolume);
-  stream->WriteInt(static_cast<int32_t>(static_cast<uint32_t>(State.WindowFlag)));
+  stream->WriteFloat(effectsVolume);
+  stream->WriteFloat(musicVolume);
+  stream->WriteInt(static_cast<int32_t>(static_cast<uint32_t>(windowFlag)));
   stream->Close();
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "game/program_state.h"
 #include "platform/headless/headless.h"
 #include "records/options_file.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -37,13 +36,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::WriteFile(OptionsFile, data, size);
   // Values no file below gives, so a setting left unread would show.
-  State.EffectsVolume = -2.5f;
-  State.MusicVolume = -2.5f;
-  State.WindowFlag = 0xAA;
+  float effectsVolume = -2.5f;
+  float musicVolume = -2.5f;
+  uint8_t windowFlag = 0xAA;
 
   std::string error;
   try {
-    LoadOptions();
+    LoadOptions(effectsVolume, musicVolume, windowFlag);
   } catch (const RunTimeError& raised) {
     error = raised.what();
   }
@@ -55,13 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return 0;
   }
   fuzz::Check(error.empty(), "twelve bytes or more load without an error");
-  fuzz::Check(std::bit_cast<uint32_t>(State.EffectsVolume) == LoadedVolumeBits(data),
+  fuzz::Check(std::bit_cast<uint32_t>(effectsVolume) == LoadedVolumeBits(data),
               "the effects volume is taken bit for bit, a NaN as 1.0");
-  fuzz::Check(std::bit_cast<uint32_t>(State.MusicVolume) == LoadedVolumeBits(data + 4),
+  fuzz::Check(std::bit_cast<uint32_t>(musicVolume) == LoadedVolumeBits(data + 4),
               "the music volume is taken bit for bit, a NaN as 1.0");
-  fuzz::Check(State.WindowFlag == data[8], "the flag is the third field's lowest byte");
+  fuzz::Check(windowFlag == data[8], "the flag is the third field's lowest byte");
 
-  SaveOptions();
+  SaveOptions(effectsVolume, musicVolume, windowFlag);
   const std::string expected = LittleEndianBytes(LoadedVolumeBits(data)) +
                                LittleEndianBytes(LoadedVolumeBits(data + 4)) +
                                std::string(fuzz::Bytes(data + 8, 1)) + std::string(3, '\0');

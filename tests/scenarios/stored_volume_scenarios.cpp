@@ -98,10 +98,10 @@ TEST(StoredVolumeScenarios, NonFiniteAndHugeVolumesAreDrawnSteppedSavedAndPlayed
     std::vector<headless::Voice> startupMusic;
     scenario.At(0, [&] { startupMusic = VoicesOf("music.ogg"); });
     float effectsAfterLeft = 0, effectsAfterRight = 0, musicAfterLeft = 0, musicAfterRight = 0;
-    scenario.At(3, [&] { effectsAfterLeft = State.EffectsVolume; });
-    scenario.At(10, [&] { effectsAfterRight = State.EffectsVolume; });
-    scenario.At(24, [&] { musicAfterLeft = State.MusicVolume; });
-    scenario.At(31, [&] { musicAfterRight = State.MusicVolume; });
+    scenario.At(3, [&] { effectsAfterLeft = Kit.EffectsVolume; });
+    scenario.At(10, [&] { effectsAfterRight = Kit.EffectsVolume; });
+    scenario.At(24, [&] { musicAfterLeft = Kit.MusicVolume; });
+    scenario.At(31, [&] { musicAfterRight = Kit.MusicVolume; });
 
     // Frame 3 draws the loaded values before its step. From the menu, Up
     // climbs to "START GAME" and Enter starts a game, played on random keys.
@@ -147,8 +147,8 @@ TEST(StoredVolumeScenarios, NonFiniteAndHugeVolumesAreDrawnSteppedSavedAndPlayed
     // "Back" saved the stepped volumes bit for bit.
     const std::string saved = ReadFile("Options.dat");
     ASSERT_EQ(saved.size(), 12u);
-    EXPECT_EQ(FloatBitsAt(saved, 0), std::bit_cast<uint32_t>(State.EffectsVolume));
-    EXPECT_EQ(FloatBitsAt(saved, 4), std::bit_cast<uint32_t>(State.MusicVolume));
+    EXPECT_EQ(FloatBitsAt(saved, 0), std::bit_cast<uint32_t>(Kit.EffectsVolume));
+    EXPECT_EQ(FloatBitsAt(saved, 4), std::bit_cast<uint32_t>(Kit.MusicVolume));
 
     // The music started at start-up only when the loaded level is above 0,
     // and at that level; what plays last plays at the level in force.
