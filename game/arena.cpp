@@ -39,8 +39,8 @@ void DefineAllPentominoes() {
 }
 
 void DrawArena() {
-  const float scaleX = State.ScaleX;
-  const float scaleY = State.ScaleY;
+  const float scaleX = Kit.ScaleX;
+  const float scaleY = Kit.ScaleY;
   SetDrawScale(scaleX, scaleY);
   DrawImageFrame(State.BackgroundImage, 0, 0, 0);
 

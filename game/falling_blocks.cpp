@@ -32,8 +32,8 @@ void RemoveSquares() {
         // The effects sit on a 78-pixel pitch, not the board's 76; the text
         // starts at the corner of the square's middle cell.
         const int32_t middle = 78 * ((side - 1) / 2);
-        State.GameFont.CreateScoreFloat(static_cast<float>(middle + 78 * left + 3) * State.ScaleX,
-                                        static_cast<float>(middle + 78 * top + 3) * State.ScaleY,
+        State.GameFont.CreateScoreFloat(static_cast<float>(middle + 78 * left + 3) * Kit.ScaleX,
+                                        static_cast<float>(middle + 78 * top + 3) * Kit.ScaleY,
                                         std::to_string(points), 60);
         ++multiplier;
         State.ChuteInterval -= 1;

@@ -88,7 +88,7 @@ int32_t PlacePentomino(int32_t x, int32_t y, int32_t rotation) {
 
 void DrawPentomino() {
   ClampCursor();
-  SetDrawScale(State.ScaleX, State.ScaleY);
+  SetDrawScale(Kit.ScaleX, Kit.ScaleY);
 
   // The pulse steps by the float 0.1 and turns at 0.1 and 0.9: a cycle of 20
   // calls that dips just below 0 once (drawn invisible).
@@ -104,8 +104,8 @@ void DrawPentomino() {
 
   // Always the gray block: the colour shows once the piece is placed.
   ForEachPieceCell(State.CursorX, State.CursorY, State.Rotation, [](const BoardCell& cell) {
-    DrawImageFrame(State.BlockImages[0], static_cast<float>(cell.column * 76 + 3) * State.ScaleX,
-                   static_cast<float>(cell.row * 76 + 3) * State.ScaleY, 0);
+    DrawImageFrame(State.BlockImages[0], static_cast<float>(cell.column * 76 + 3) * Kit.ScaleX,
+                   static_cast<float>(cell.row * 76 + 3) * Kit.ScaleY, 0);
     return true;
   });
   SetDrawAlpha(1.0f);

@@ -19,7 +19,7 @@ void StartUp() {
   State.ChuteBackImage = LoadImageAsset(AssetPath("ChuteBack.png"));
 
   State.HighScores.LoadScores("Hiscores.txt");
-  LoadOptions();
+  LoadOptions(Kit.EffectsVolume, Kit.MusicVolume, State.WindowFlag);
 
   State.MusicSound = State.Audio.LoadAudio(AssetPath("music.ogg"), 2);
   State.Audio.PlayAudio(State.MusicSound, NoChannel);

@@ -1,6 +1,8 @@
 // Every program-wide variable of the game, with its value at start. The one
-// instance is `State`; `ResetProgramState` puts every value back to its start
-// (tests begin from there).
+// instance is `State`. The few that the kit and the records read and write live
+// in their own layers (`Kit`: the volumes and the design scale; `Records`: the
+// high-score slot and the typed name); `ResetProgramState` puts all of them
+// back to their start (tests begin from there).
 #pragma once
 
 #include <array>
@@ -12,9 +14,11 @@
 #include "game/falling_blocks.h"
 #include "kit/audio.h"
 #include "kit/font.h"
+#include "kit/kit_state.h"
 #include "kit/score_text.h"
 #include "platform/platform.h"
 #include "records/high_scores.h"
+#include "records/records_state.h"
 
 enum GameStates : int32_t {
   StateTitle = 0,
@@ -32,10 +36,8 @@ struct ProgramState {
   int32_t GameState = StateTitle;
   uint8_t RestartGraphics = 0;
 
-  // Settings ("Options.dat").
+  // Settings ("Options.dat", with the two volumes in `Kit`).
   uint8_t WindowFlag = 0;
-  float EffectsVolume = 1.0f;
-  float MusicVolume = 1.0f;
 
   // Score and timers (all timers count frames).
   int32_t PlayerScore = 0;
@@ -62,22 +64,14 @@ struct ProgramState {
   int32_t KeyRepeatDelay = 0;
   int32_t OptionsSelection = 0;
 
-  // High-score entry.
-  int32_t HighScoreSlot = -1;
-  std::string TypedName;
-  int32_t LastTypedChar = 0;   // the name-entry screen's character of this frame
-  int32_t HighScoreRow = 0;    // the high-score screen's row counter
+  // High-score entry (the slot and the typed name are in `Records`).
+  int32_t LastTypedChar = 0;  // the name-entry screen's character of this frame
+  int32_t HighScoreRow = 0;   // the high-score screen's row counter
 
   // Sound ids.
   int32_t MusicSound = 0;
   int32_t PlaceSound = 0;
   int32_t TurnSound = 0;
-
-  // Design scale.
-  float ScaleX = 0.0f;
-  float ScaleY = 0.0f;
-  float DesignWidth = 0.0f;
-  float DesignHeight = 0.0f;
 
   // Shared objects, each created once per run.
   ScoreClass ScoreFormatter;
@@ -104,4 +98,8 @@ struct ProgramState {
 
 inline ProgramState State;
 
-inline void ResetProgramState() { State = ProgramState{}; }
+inline void ResetProgramState() {
+  State = ProgramState{};
+  ResetKitState();
+  ResetRecordsState();
+}

@@ -14,7 +14,7 @@ void DrawTitleImage() {
     State.TitleImage = LoadImageAsset(AssetPath("title.png"));
     return;
   }
-  SetDrawScale(State.ScaleX, State.ScaleY);
+  SetDrawScale(Kit.ScaleX, Kit.ScaleY);
   DrawImageFrame(State.TitleImage, 0, 0, 0);
 }
 
@@ -31,8 +31,8 @@ void DrawBand() {
 
 // At the scale, colour and alpha in force.
 void DrawLogo() {
-  DrawImageFrame(State.LogoImage, 10 * State.ScaleX,
-                 static_cast<float>(WindowHeight()) - 110 * State.ScaleY, 0);
+  DrawImageFrame(State.LogoImage, 10 * Kit.ScaleX,
+                 static_cast<float>(WindowHeight()) - 110 * Kit.ScaleY, 0);
 }
 
 void LeaveForMenuOnTypedKey() {

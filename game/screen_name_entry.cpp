@@ -27,12 +27,12 @@ void DrawNameEntry() {
   line(middle - 150, "High score");
   line(middle - 40, "Well done you have a high score");
   line(middle, "Please enter your name");
-  line(middle + 40, State.TypedName);
+  line(middle + 40, Records.TypedName);
 }
 
 void StoreName() {
-  State.HighScores.Name[State.HighScoreSlot] = State.TypedName;
-  State.HighScoreSlot = -1;
+  State.HighScores.Name[Records.HighScoreSlot] = Records.TypedName;
+  Records.HighScoreSlot = -1;
   State.HighScores.SaveScores("Hiscores.txt");
   ResetGame();
   State.Chute.InitialiseChute();
@@ -48,11 +48,11 @@ void TakeTypedChar() {
   if (code >= 32 && code <= 96) {
     const std::string character(1, static_cast<char>(code));
     // Characters the font cannot draw, and any past the limit, are dropped.
-    if (State.GameFont.InFont(character) == 1 && State.TypedName.size() < NameLimit) {
-      State.TypedName += character;
+    if (State.GameFont.InFont(character) == 1 && Records.TypedName.size() < NameLimit) {
+      Records.TypedName += character;
     }
   }
-  if (code == VkBackspace && !State.TypedName.empty()) State.TypedName.pop_back();
+  if (code == VkBackspace && !Records.TypedName.empty()) Records.TypedName.pop_back();
   if (code == VkEnter) StoreName();
   PrintLine(std::to_string(code));
 }

@@ -44,7 +44,7 @@ void DrawBars() {
   const int h = WindowHeight();
   const auto x = static_cast<float>(w / 3);
   const int ys[2] = {3 * (h / 6), 4 * (h / 6)};
-  const float volumes[2] = {State.EffectsVolume, State.MusicVolume};
+  const float volumes[2] = {Kit.EffectsVolume, Kit.MusicVolume};
   SetDrawScale(1, 1);
   for (int y : ys) FillRect(x, static_cast<float>(y - 20), 404, 40);
   SetDrawColour(0, 0, 0);
@@ -76,11 +76,11 @@ bool Ready() { return State.KeyRepeatDelay <= 0; }
 
 void StepSelectedVolume(float (*step)(float)) {
   if (State.OptionsSelection == 0) {
-    State.EffectsVolume = step(State.EffectsVolume);
+    Kit.EffectsVolume = step(Kit.EffectsVolume);
     State.Audio.PlayAudio(State.PlaceSound, NoChannel);  // a sample at the new level
   } else if (State.OptionsSelection == 1) {
-    State.MusicVolume = step(State.MusicVolume);
-    State.Audio.ChangeVolume(State.MusicSound, State.MusicVolume);
+    Kit.MusicVolume = step(Kit.MusicVolume);
+    State.Audio.ChangeVolume(State.MusicSound, Kit.MusicVolume);
   }
   State.KeyRepeatDelay = 7;
 }
@@ -106,7 +106,8 @@ void HandleKeys() {
     } else if (State.OptionsSelection == 3) {
       State.GameState = StateMenu;
     }
-    SaveOptions();  // after the entry's own action, so a toggled flag is saved
+    // After the entry's own action, so a toggled flag is saved.
+    SaveOptions(Kit.EffectsVolume, Kit.MusicVolume, State.WindowFlag);
     FlushInput(1);
     State.KeyRepeatDelay = 7;
   }

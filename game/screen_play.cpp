@@ -106,7 +106,7 @@ void DrawPlayField() {
   SetDrawAlpha(1);
   State.FallingBlocks.RenderFallingItems();
   State.GameFont.RenderScoreFloats();
-  State.GameFont.DrawText(885 * State.ScaleX, 750 * State.ScaleY, State.ScoreText, 1, 1, 0.5f,
+  State.GameFont.DrawText(885 * Kit.ScaleX, 750 * Kit.ScaleY, State.ScoreText, 1, 1, 0.5f,
                           0.5f);
 }
 

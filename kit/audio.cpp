@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "game/program_state.h"
 #include "kit/float_text.h"
+#include "kit/kit_state.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ SampleType* FindSample(std::vector<SampleType>& list, int32_t id) {
 
 // The volume of a sound class, or nothing for a class that never plays.
 const float* ClassVolume(int32_t soundClass) {
-  if (soundClass == 1) return &State.EffectsVolume;
-  if (soundClass == 2) return &State.MusicVolume;
+  if (soundClass == 1) return &Kit.EffectsVolume;
+  if (soundClass == 2) return &Kit.MusicVolume;
   return nullptr;
 }
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "game/program_state.h"
 #include "kit/float_text.h"
+#include "kit/kit_state.h"
 
 namespace {
 
@@ -17,27 +17,27 @@ constexpr std::string_view NoScaleMessage =
 }  // namespace
 
 int SetDesignScale(float width, float height) {
-  State.DesignWidth = width;
-  State.DesignHeight = height;
-  State.ScaleX = static_cast<float>(WindowWidth()) / width;
-  State.ScaleY = static_cast<float>(WindowHeight()) / height;
+  Kit.DesignWidth = width;
+  Kit.DesignHeight = height;
+  Kit.ScaleX = static_cast<float>(WindowWidth()) / width;
+  Kit.ScaleY = static_cast<float>(WindowHeight()) / height;
 
   PrintLine(Rule);
   PrintLine("SetDesignScale information");
   PrintLine("Width:" + std::to_string(WindowWidth()) + " Height:" + std::to_string(WindowHeight()));
-  PrintLine("Pixel Width:" + FloatText(State.ScaleX) + "  Pixel Height:" + FloatText(State.ScaleY));
+  PrintLine("Pixel Width:" + FloatText(Kit.ScaleX) + "  Pixel Height:" + FloatText(Kit.ScaleY));
   PrintLine(Rule);
   return 0;
 }
 
 float DesignScaleX() {
-  if (State.DesignWidth == 0.0f) RaiseRunTimeError(NoScaleMessage);
-  return State.DesignWidth / static_cast<float>(WindowWidth());
+  if (Kit.DesignWidth == 0.0f) RaiseRunTimeError(NoScaleMessage);
+  return Kit.DesignWidth / static_cast<float>(WindowWidth());
 }
 
 float DesignScaleY() {
-  if (State.DesignHeight == 0.0f) RaiseRunTimeError(NoScaleMessage);
-  return State.DesignHeight / static_cast<float>(WindowHeight());
+  if (Kit.DesignHeight == 0.0f) RaiseRunTimeError(NoScaleMessage);
+  return Kit.DesignHeight / static_cast<float>(WindowHeight());
 }
 
 ImageHandle LoadImageOrFail(std::string_view path) {

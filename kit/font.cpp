@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/program_state.h"
+#include "kit/kit_state.h"
 
 namespace {
 
@@ -56,15 +56,15 @@ int32_t MorvuFontClass::DrawText(float x, float y, std::string_view text, int32_
   const auto length = static_cast<int32_t>(text.size());
   if (centreX == 1) {
     px = Truncate(static_cast<float>(px) -
-                  static_cast<float>(FontWidth * length) * scaleX * 0.5f * State.ScaleX);
+                  static_cast<float>(FontWidth * length) * scaleX * 0.5f * Kit.ScaleX);
   }
   if (centreY == 1) {
     py = Truncate(static_cast<float>(py) -
-                  static_cast<float>(FontHeight) * scaleY * 0.5f * State.ScaleY);
+                  static_cast<float>(FontHeight) * scaleY * 0.5f * Kit.ScaleY);
   }
-  const float drawScaleX = scaleX * State.ScaleX;
-  const float drawScaleY = scaleY * State.ScaleY;
-  const float advance = static_cast<float>(FontWidth) * scaleX * State.ScaleX;
+  const float drawScaleX = scaleX * Kit.ScaleX;
+  const float drawScaleY = scaleY * Kit.ScaleY;
+  const float advance = static_cast<float>(FontWidth) * scaleX * Kit.ScaleX;
   SetDrawScale(drawScaleX, drawScaleY);
 
   // The pen makes one lead-in step before the text's characters: the empty

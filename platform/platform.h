@@ -117,8 +117,12 @@ class ReadStream {
   virtual void Close() = 0;
 };
 
-// Writes go to a temporary file beside the target, which replaces the target
-// only when Close completes: a failed write leaves the old file as it was.
+// Writes go to a temporary file beside the target (beside the file it links
+// to, for a symbolic link, which stays a link), which replaces the target only
+// when Close completes: a failed write leaves the old file as it was. The new
+// file keeps the old one's permission bits, and its owner where the process
+// may set it. Where the folder takes no new file, the target is emptied and
+// written in place.
 class WriteStream {
  public:
   virtual ~WriteStream() = default;
@@ -130,7 +134,9 @@ class WriteStream {
   virtual void Close() = 0;
 };
 
-// None when the file cannot be opened.
+// None when the file cannot be opened, or is not a regular file (a folder,
+// FIFO or device, or a link to one): such a path is neither read nor written,
+// and opening it never blocks. A read stream reads only the bytes asked for.
 std::unique_ptr<ReadStream> OpenForRead(std::string_view path);
 std::unique_ptr<WriteStream> OpenForWrite(std::string_view path);
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "game/program_state.h"
 #include "platform/platform.h"
+#include "records/records_state.h"
 
 uint8_t HighScoreType::CheckScore(int32_t score) {
-  State.HighScoreSlot = -1;
+  Records.HighScoreSlot = -1;
   int32_t place = -1;
   for (int32_t k = 0; k < 10; ++k) {
     if (score >= Score[k]) place = k;
@@ -21,8 +21,8 @@ uint8_t HighScoreType::CheckScore(int32_t score) {
   }
   Score[place] = score;
   Name[place].clear();
-  State.HighScoreSlot = place;
-  State.TypedName.clear();
+  Records.HighScoreSlot = place;
+  Records.TypedName.clear();
   return 1;
 }
 

@@ -2,35 +2,41 @@
 // 32-bit floats, then the window flag as a 32-bit integer; 12 bytes.
 #include "records/options_file.h"
 
-#include "game/program_state.h"
+#include <cmath>
+
 #include "platform/platform.h"
 
 namespace {
 constexpr std::string_view OptionsFile = "Options.dat";
-}
 
-void LoadOptions() {
+// A stored NaN would stay NaN under every step of the options screen, leaving
+// that sound silent for good: it reads as the default. Every other value,
+// infinities too, is taken as stored, since the steps bring those back.
+float StoredVolume(float stored) { return std::isnan(stored) ? 1.0f : stored; }
+}  // namespace
+
+void LoadOptions(float& effectsVolume, float& musicVolume, uint8_t& windowFlag) {
   auto stream = OpenForRead(OptionsFile);
   if (!stream) {
-    State.WindowFlag = 0;
-    State.EffectsVolume = 1.0f;
-    State.MusicVolume = 1.0f;
+    windowFlag = 0;
+    effectsVolume = 1.0f;
+    musicVolume = 1.0f;
     return;
   }
-  // Taken as stored: no range check. A short file ends the program through
-  // the stream's read error.
-  State.EffectsVolume = stream->ReadFloat();
-  State.MusicVolume = stream->ReadFloat();
-  State.WindowFlag = static_cast<uint8_t>(stream->ReadInt() & 0xFF);
+  // No range check. A short file ends the program through the stream's read
+  // error.
+  effectsVolume = StoredVolume(stream->ReadFloat());
+  musicVolume = StoredVolume(stream->ReadFloat());
+  windowFlag = static_cast<uint8_t>(stream->ReadInt() & 0xFF);
   stream->Close();
 }
 
-void SaveOptions() {
+void SaveOptions(float effectsVolume, float musicVolume, uint8_t windowFlag) {
   // Replaces the file only once the whole content is written.
   auto stream = OpenForWrite(OptionsFile);
   if (!stream) return;
-  stream->WriteFloat(State.EffectsVolume);
-  stream->WriteFloat(State.MusicVolume);
-  stream->WriteInt(static_cast<int32_t>(static_cast<uint32_t>(State.WindowFlag)));
+  stream->WriteFloat(effectsVolume);
+  stream->WriteFloat(musicVolume);
+  stream->WriteInt(static_cast<int32_t>(static_cast<uint32_t>(windowFlag)));
   stream->Close();
 }

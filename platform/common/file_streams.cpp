@@ -1,16 +1,15 @@
-// File streams of the program's folder. A read stream holds the whole (small)
-// file; a write stream writes through to a temporary file beside the target
-// and renames it over the target on Close, so the old file survives any failure.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// File streams of the program's folder. A read stream takes from the file only
+// the bytes asked for, so a huge file costs no more than a small one; a write
+// stream writes to a temporary file beside the target and renames it over the
+// target on Close, so the old file survives any failure (or, where the folder
+// takes no new file, writes the target in place).
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <string>
-#include <vector>
 
+#include "platform/common/disk_files.h"
 #include "platform/common/embedded_files.h"
 #include "platform/platform.h"
 
@@ -19,11 +18,14 @@ namespace {
 constexpr std::string_view ReadError = "Error reading from stream";
 constexpr std::string_view WriteError = "Error writing to stream";
 
-class FileReadStream final : public ReadStream {
+// The values of the format, on top of one way of fetching bytes.
+class ByteReadStream : public ReadStream {
  public:
-  explicit FileReadStream(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
-
-  uint8_t ReadByte() override { return Take(1)[0]; }
+  uint8_t ReadByte() override {
+    uint8_t value = 0;
+    Fetch(&value, 1);
+    return value;
+  }
 
   int32_t ReadInt() override { return int32_t(ReadLittleEndian32()); }
 
@@ -31,36 +33,68 @@ class FileReadStream final : public ReadStream {
 
   std::string ReadString(int length) override {
     if (length <= 0) return {};
-    const unsigned char* bytes = Take(std::size_t(length));
-    return std::string(reinterpret_cast<const char*>(bytes), std::size_t(length));
+    std::string text(std::size_t(length), '\0');
+    Fetch(text.data(), text.size());
+    return text;
   }
 
-  void Close() override { bytes_.clear(); }
+ protected:
+  // Exactly `count` bytes into `out`; fewer is the stream's read error.
+  virtual void Fetch(void* out, std::size_t count) = 0;
 
  private:
   uint32_t ReadLittleEndian32() {
-    const unsigned char* b = Take(4);
+    unsigned char b[4];
+    Fetch(b, 4);
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
   }
+};
 
-  // The next `count` bytes; past the end is the stream's read error.
-  const unsigned char* Take(std::size_t count) {
-    if (count > bytes_.size() - position_) RaiseRunTimeError(ReadError);
-    const unsigned char* start = bytes_.data() + position_;
-    position_ += count;
-    return start;
+// An embedded file: its bytes are compiled in and outlive the stream.
+class MemoryReadStream final : public ByteReadStream {
+ public:
+  explicit MemoryReadStream(std::span<const unsigned char> bytes) : bytes_(bytes) {}
+
+  void Close() override { bytes_ = {}; }
+
+ private:
+  void Fetch(void* out, std::size_t count) override {
+    if (count > bytes_.size()) RaiseRunTimeError(ReadError);
+    std::memcpy(out, bytes_.data(), count);
+    bytes_ = bytes_.subspan(count);
   }
 
-  std::vector<unsigned char> bytes_;
-  std::size_t position_ = 0;
+  std::span<const unsigned char> bytes_;  // what is left to read
+};
+
+// A file on disk, read as the values are asked for and never further.
+class FileReadStream final : public ByteReadStream {
+ public:
+  explicit FileReadStream(FileDescriptor fd) : fd_(std::move(fd)) {}
+
+  void Close() override { fd_.Close(); }
+
+ private:
+  void Fetch(void* out, std::size_t count) override {
+    auto* bytes = static_cast<unsigned char*>(out);
+    while (count > 0) {
+      const ssize_t got = ::read(fd_.get(), bytes, count);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) RaiseRunTimeError(ReadError);
+      bytes += got;
+      count -= std::size_t(got);
+    }
+  }
+
+  FileDescriptor fd_;
 };
 
 class FileWriteStream final : public WriteStream {
  public:
-  FileWriteStream(int fd, std::string target, std::string temporary)
-      : fd_(fd), target_(std::move(target)), temporary_(std::move(temporary)) {}
+  explicit FileWriteStream(SaveDestination destination) : to_(std::move(destination)) {}
 
-  // A stream that was never closed leaves the target untouched.
+  // Dropped before Close, the stream removes its temporary file and the
+  // target keeps its old content (unless it was being written in place).
   ~FileWriteStream() override { Abandon(); }
 
   FileWriteStream(const FileWriteStream&) = delete;
@@ -75,12 +109,12 @@ class FileWriteStream final : public WriteStream {
   void WriteString(std::string_view text) override { Write(text.data(), text.size()); }
 
   void Close() override {
-    if (fd_ < 0) return;  // already closed, or failed
-    const bool flushed = ::fsync(fd_) == 0;
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    if (!flushed || !closed || ::rename(temporary_.c_str(), target_.c_str()) != 0) Fail();
-    temporary_.clear();
+    if (!to_.fd) return;  // already closed, or failed
+    const bool flushed = ::fsync(to_.fd.get()) == 0;
+    const bool closed = to_.fd.Close();
+    if (!flushed || !closed) Fail();
+    if (!to_.temporary.empty() && ::rename(to_.temporary.c_str(), to_.target.c_str()) != 0) Fail();
+    to_.temporary.clear();
   }
 
  private:
@@ -91,10 +125,10 @@ class FileWriteStream final : public WriteStream {
   }
 
   void Write(const void* data, std::size_t size) {
-    if (fd_ < 0) Fail();
+    if (!to_.fd) Fail();
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (size > 0) {
-      const ssize_t done = ::write(fd_, bytes, size);
+      const ssize_t done = ::write(to_.fd.get(), bytes, size);
       if (done < 0 && errno == EINTR) continue;
       if (done <= 0) Fail();
       bytes += done;
@@ -103,10 +137,9 @@ class FileWriteStream final : public WriteStream {
   }
 
   void Abandon() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
-    temporary_.clear();
+    to_.fd.Close();
+    if (!to_.temporary.empty()) ::unlink(to_.temporary.c_str());
+    to_.temporary.clear();
   }
 
   [[noreturn]] void Fail() {
@@ -114,45 +147,26 @@ class FileWriteStream final : public WriteStream {
     RaiseRunTimeError(WriteError);
   }
 
-  int fd_;
-  std::string target_;
-  std::string temporary_;  // empty once renamed or removed
+  SaveDestination to_;
 };
-
-// Creates a fresh temporary file beside the target (honouring the umask like
-// any new file); -1 when the folder does not take one.
-int CreateTemporaryBeside(const std::string& target, std::string& name) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
 
 }  // namespace
 
 std::unique_ptr<ReadStream> OpenForRead(std::string_view path) {
-  std::vector<unsigned char> storage;
-  const auto bytes = ReadAssetBytes(path, storage);
-  if (!bytes) return nullptr;
-  // Embedded files come back as a view; the stream keeps its own copy.
-  if (storage.empty()) storage.assign(bytes->begin(), bytes->end());
-  return std::make_unique<FileReadStream>(std::move(storage));
+  if (path.starts_with(EmbeddedPrefix)) {
+    const auto bytes = FindEmbeddedFile(path);
+    if (!bytes) return nullptr;
+    return std::make_unique<MemoryReadStream>(*bytes);
+  }
+  if (path.empty()) return nullptr;
+  FileDescriptor fd = OpenRegularForRead(std::string(path));
+  if (!fd) return nullptr;
+  return std::make_unique<FileReadStream>(std::move(fd));
 }
 
 std::unique_ptr<WriteStream> OpenForWrite(std::string_view path) {
   if (path.empty() || path.starts_with(EmbeddedPrefix)) return nullptr;
-  const std::string target(path);
-  // What could not be opened for writing in place gives none here too,
-  // rather than failing later at the rename.
-  struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0 &&
-      (S_ISDIR(existing.st_mode) || ::access(target.c_str(), W_OK) != 0))
-    return nullptr;
-  std::string temporary;
-  const int fd = CreateTemporaryBeside(target, temporary);
-  if (fd < 0) return nullptr;
-  return std::make_unique<FileWriteStream>(fd, target, std::move(temporary));
+  auto destination = OpenSaveDestination(std::string(path));
+  if (!destination) return nullptr;
+  return std::make_unique<FileWriteStream>(std::move(*destination));
 }

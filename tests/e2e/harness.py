@@ -17,16 +17,22 @@ Display(width=1280, height=1024, depth=24)
     .screenshot()            Screenshot of the whole screen
 Screenshot
     .width, .height, .pixel(x, y) -> (r, g, b), .save(path) (PNG)
-Game(binary, display, env=None, audio="dummy", frame_log=False, args=())
+Game(binary, display, env=None, audio="dummy", frame_log=False, args=(), prepare=None, user=None)
     display None: the game runs with no DISPLAY at all.
     env: extra environment variables (a value of None removes one).
     audio: "dummy" (SDL_AUDIODRIVER=dummy), "disk" (SDL records the mix into
         .audio_file, 44100 Hz stereo 32-bit float), or None (left as it is).
     frame_log: when true the game logs each presented frame (QUORVEL_FRAME_LOG).
+    prepare: called with the game's folder before the game starts, to lay out files.
+    user: (uid, gid) to run the game as, with no further groups (needs root); the
+        temporary folders are opened up so that user reaches them.
     .folder                  the game's folder: only the binary, and what it writes there
     .wait_for_window(timeout=30) -> the window id
     .window_geometry() -> (x, y, width, height)
     .key(*names), .key_down(name), .key_up(name), .type_text(text)
+    .hold(name, seconds)     down, then up after that long, timed by one xdotool run
+                             (a slow start of a second run cannot stretch the hold
+                             into a key repeat)
     .request_close()         asks the window to close, as its close button would
     .running(), .wait_exit(timeout) -> status or None, .stop() (SIGTERM, then SIGKILL)
     .stdout(), .stderr()     everything written so far
@@ -192,10 +198,12 @@ def _send_close_request(display_name, window):
 class Game:
     """The real binary, copied alone into a temporary folder and run there."""
 
-    def __init__(self, binary, display, env=None, audio="dummy", frame_log=False, args=()):
+    def __init__(self, binary, display, env=None, audio="dummy", frame_log=False, args=(),
+                 prepare=None, user=None):
         self.binary, self.display = os.path.abspath(binary), display
         self.env, self.audio, self.args = dict(env or {}), audio, list(args)
         self.want_frame_log = frame_log
+        self.prepare, self.user = prepare, user
         self.process = None
 
     def __enter__(self):
@@ -231,15 +239,26 @@ class Game:
             else:
                 env[name] = value
 
+        as_user = {}
+        if self.user is not None:
+            uid, gid = self.user
+            os.chmod(self._root, 0o755)
+            os.chown(self._records, uid, gid)  # for the frame log and the sound recording
+            as_user = {"user": uid, "group": gid, "extra_groups": []}
+        if self.prepare is not None:
+            self.prepare(self.folder)
+
         with open(self._stdout_path, "wb") as out, open(self._stderr_path, "wb") as err:
             self.started = time.time()
             self.process = subprocess.Popen([self.executable] + self.args, cwd=self.folder,
                                             env=env, stdin=subprocess.DEVNULL, stdout=out,
-                                            stderr=err)
+                                            stderr=err, **as_user)
         return self
 
     def __exit__(self, *exc):
         self.stop()
+        # A test may have closed the game's folder; open it again to empty it.
+        os.chmod(self.folder, 0o755)
         shutil.rmtree(self._root, ignore_errors=True)
 
     # ---- process ----
@@ -315,6 +334,11 @@ class Game:
     def key_up(self, name):
         self._focus()
         _run(["xdotool", "keyup", name], self.display.name)
+
+    def hold(self, name, seconds):
+        self._focus()
+        _run(["xdotool", "keydown", name, "sleep", "%.3f" % seconds, "keyup", name],
+             self.display.name)
 
     def type_text(self, text, delay_ms=60):
         self._focus()

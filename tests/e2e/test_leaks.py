@@ -31,7 +31,7 @@ import harness  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SUPPRESSIONS = os.path.join(HERE, "lsan.supp")
-HOLD = 0.04    # a held key: with xdotool's own time a few frames, under the 7-frame repeat
+HOLD = 0.07    # a held key: a few frames, under the 7-frame repeat
 SETTLE = 0.4   # the repeat delay runs out, and a sanitized frame is slow
 
 # The frame-pointer stacks: the slow unwinder (fast_unwind_on_malloc=0)
@@ -68,9 +68,7 @@ class Session:
 
     def hold(self, name, seconds=HOLD):
         """The menu, the options screen and Esc read held keys."""
-        self.game.key_down(name)
-        time.sleep(seconds)
-        self.game.key_up(name)
+        self.game.hold(name, seconds)
         time.sleep(SETTLE)
 
     def tap(self, *names):

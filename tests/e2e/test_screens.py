@@ -34,9 +34,7 @@ class Run:
 
     def press(self, name):
         """Holds a key for a few frames; the menu and options read held keys."""
-        self.game.key_down(name)
-        time.sleep(HOLD)
-        self.game.key_up(name)
+        self.game.hold(name, HOLD)
         time.sleep(SETTLE)
 
     def type(self, name):

@@ -1,20 +1,32 @@
 // Fuzz target of the options loader: any bytes as "Options.dat". A file of 12
-// bytes or more gives both volumes bit for bit as stored (NaN payloads and
-// all), the flag as the lowest byte of the third field, prints nothing, stays
-// as it was and saves back as its first nine bytes and three zeros; a
+// bytes or more gives both volumes bit for bit as stored (a NaN as the default
+// 1.0), the flag as the lowest byte of the third field, prints nothing, stays
+// as it was and saves back as those volumes, the flag and three zeros; a
 // shorter one ends with "Error reading from stream".
 #include <bit>
 #include <cstdint>
 #include <string>
 
-#include "game/program_state.h"
 #include "platform/headless/headless.h"
 #include "records/options_file.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
 constexpr const char* OptionsFile = "Options.dat";
+
+// The bits a stored volume loads as: a NaN of any payload gives 1.0.
+uint32_t LoadedVolumeBits(const uint8_t* at) {
+  const uint32_t bits = fuzz::LittleEndian32(at);
+  const bool nan = (bits & 0x7F800000u) == 0x7F800000u && (bits & 0x007FFFFFu) != 0;
+  return nan ? std::bit_cast<uint32_t>(1.0f) : bits;
 }
+
+std::string LittleEndianBytes(uint32_t value) {
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes += static_cast<char>(value >> (8 * i));
+  return bytes;
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::EnterPrivateFolder();
@@ -24,13 +36,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::WriteFile(OptionsFile, data, size);
   // Values no file below gives, so a setting left unread would show.
-  State.EffectsVolume = -2.5f;
-  State.MusicVolume = -2.5f;
-  State.WindowFlag = 0xAA;
+  float effectsVolume = -2.5f;
+  float musicVolume = -2.5f;
+  uint8_t windowFlag = 0xAA;
 
   std::string error;
   try {
-    LoadOptions();
+    LoadOptions(effectsVolume, musicVolume, windowFlag);
   } catch (const RunTimeError& raised) {
     error = raised.what();
   }
@@ -42,14 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return 0;
   }
   fuzz::Check(error.empty(), "twelve bytes or more load without an error");
-  fuzz::Check(std::bit_cast<uint32_t>(State.EffectsVolume) == fuzz::LittleEndian32(data),
-              "the effects volume is taken bit for bit");
-  fuzz::Check(std::bit_cast<uint32_t>(State.MusicVolume) == fuzz::LittleEndian32(data + 4),
-              "the music volume is taken bit for bit");
-  fuzz::Check(State.WindowFlag == data[8], "the flag is the third field's lowest byte");
+  fuzz::Check(std::bit_cast<uint32_t>(effectsVolume) == LoadedVolumeBits(data),
+              "the effects volume is taken bit for bit, a NaN as 1.0");
+  fuzz::Check(std::bit_cast<uint32_t>(musicVolume) == LoadedVolumeBits(data + 4),
+              "the music volume is taken bit for bit, a NaN as 1.0");
+  fuzz::Check(windowFlag == data[8], "the flag is the third field's lowest byte");
 
-  SaveOptions();
-  const std::string expected = std::string(fuzz::Bytes(data, 9)) + std::string(3, '\0');
+  SaveOptions(effectsVolume, musicVolume, windowFlag);
+  const std::string expected = LittleEndianBytes(LoadedVolumeBits(data)) +
+                               LittleEndianBytes(LoadedVolumeBits(data + 4)) +
+                               std::string(fuzz::Bytes(data + 8, 1)) + std::string(3, '\0');
   fuzz::Check(fuzz::ReadFile(OptionsFile) == expected, "the settings save back bit for bit");
   return 0;
 }

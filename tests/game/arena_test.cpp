@@ -192,8 +192,8 @@ TEST_F(ArenaTest, BlocksSitOnTheBoardCellsRowByRow) {
 
 TEST_F(ArenaTest, BlockPointsFollowTheDesignFactorsAndSizesTheDrawScale) {
   OpenGraphics();
-  State.ScaleX = 0.5f;
-  State.ScaleY = 0.75f;
+  Kit.ScaleX = 0.5f;
+  Kit.ScaleY = 0.75f;
   State.Arena[2][5].Tile = 3;
   DrawArena();
   const auto calls = headless::TakeDrawCalls();

@@ -137,8 +137,8 @@ TEST_F(FallingBlocksTest, SquaresAreFoundLargestSideFirstThenRowThenColumn) {
 }
 
 TEST_F(FallingBlocksTest, TextsFollowTheDesignFactorsButBlocksStayInWindowPixels) {
-  State.ScaleX = 0.5f;
-  State.ScaleY = 2.0f;
+  Kit.ScaleX = 0.5f;
+  Kit.ScaleY = 2.0f;
   Fill({1, 2, 4, 4});
   RemoveSquares();
   ExpectFloats({{"160", 79, 474}});  // (159 × 0.5, 237 × 2), truncated

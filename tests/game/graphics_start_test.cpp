@@ -43,8 +43,8 @@ TEST_F(GraphicsStartTest, OnCreatePreparesTheWindowsResourcesAndLandsOnTheTitle)
   OpenWindow(1024, 768, 0, 60, 0, -1, -1);
   OnCreate();
 
-  EXPECT_EQ(State.ScaleX, 1.0f);
-  EXPECT_EQ(State.ScaleY, 1.0f);
+  EXPECT_EQ(Kit.ScaleX, 1.0f);
+  EXPECT_EQ(Kit.ScaleY, 1.0f);
   EXPECT_NE(State.GameFont.FontImage, nullptr);
   EXPECT_EQ(State.GameFont.FontWidth, 50);
   EXPECT_EQ(State.GameFont.FontHeight, 1);
@@ -155,7 +155,7 @@ TEST_F(GraphicsStartTest, ResetGameEndsTheGameAndKeepsThePieceInHandAndTheEffect
   State.NextShape = 11, State.NextColour = 2;
   State.RecycleCooldown = 40, State.RecycleAlpha = 0.3f;
   State.GhostAlpha = 0.5f, State.GhostAlphaRising = true;
-  State.MenuSelection = 2, State.HighScoreSlot = 4, State.TypedName = "ANNA";
+  State.MenuSelection = 2, Records.HighScoreSlot = 4, Records.TypedName = "ANNA";
   State.Chute.InitialiseChute();
   State.Chute.AddItem(12);
   State.FallingBlocks.FallingItems.resize(3);
@@ -184,8 +184,8 @@ TEST_F(GraphicsStartTest, ResetGameEndsTheGameAndKeepsThePieceInHandAndTheEffect
   EXPECT_EQ(State.GhostAlpha, 0.5f);
   EXPECT_TRUE(State.GhostAlphaRising);
   EXPECT_EQ(State.MenuSelection, 2);
-  EXPECT_EQ(State.HighScoreSlot, 4);
-  EXPECT_EQ(State.TypedName, "ANNA");
+  EXPECT_EQ(Records.HighScoreSlot, 4);
+  EXPECT_EQ(Records.TypedName, "ANNA");
   EXPECT_EQ(State.Chute.ChuteItemCount(), 1);
   EXPECT_EQ(State.FallingBlocks.FallingItems.size(), 3u);
   EXPECT_EQ(State.GameFont.ScoreFloatList.size(), 2u);

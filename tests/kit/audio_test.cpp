@@ -58,14 +58,14 @@ TEST_F(AudioTest, AStillPlayingSoundIsNotStartedAgain) {
 }
 
 TEST_F(AudioTest, EndedMusicStartsAgainAtTheCurrentMusicVolume) {
-  State.EffectsVolume = 0.0f;  // the music's class is its own
+  Kit.EffectsVolume = 0.0f;  // the music's class is its own
   const int32_t music = audio.LoadAudio(TestAssetPath("music.ogg"), 2);
   audio.PlayAudio(music, NoChannel);
   ASSERT_EQ(headless::Voices().size(), 1u);
   EXPECT_EQ(headless::Voices()[0].level, 1.0f);
 
   // Lowered while it plays: the request neither restarts it nor sets a level.
-  State.MusicVolume = 0.5f;
+  Kit.MusicVolume = 0.5f;
   audio.PlayAudio(music, NoChannel);
   EXPECT_EQ(headless::Voices().size(), 1u);
   EXPECT_EQ(headless::Voices()[0].level, 1.0f);
@@ -80,18 +80,18 @@ TEST_F(AudioTest, EndedMusicStartsAgainAtTheCurrentMusicVolume) {
 TEST_F(AudioTest, ASilentClassStartsNothingUntilItsVolumeRises) {
   const int32_t music = audio.LoadAudio(TestAssetPath("music.ogg"), 2);
   const int32_t odd = audio.LoadAudio(TestAssetPath("turn.ogg"), 3);
-  State.MusicVolume = 0.0f;
+  Kit.MusicVolume = 0.0f;
   audio.PlayAudio(music, NoChannel);
   audio.PlayAudio(odd, NoChannel);  // a class neither 1 nor 2 never plays
   EXPECT_TRUE(headless::Voices().empty());
 
-  State.MusicVolume = 0.3f;
+  Kit.MusicVolume = 0.3f;
   audio.PlayAudio(music, NoChannel);
   ASSERT_EQ(headless::Voices().size(), 1u);
   EXPECT_EQ(headless::Voices()[0].level, 0.3f);
 
   // Down to 0 while playing: left alone, and not started again once ended.
-  State.MusicVolume = 0.0f;
+  Kit.MusicVolume = 0.0f;
   audio.PlayAudio(music, NoChannel);
   PlayLatestToItsEnd();
   audio.PlayAudio(music, NoChannel);
@@ -117,7 +117,7 @@ TEST_F(AudioTest, ChangeVolumePrintsItsLineAndSetsOnlyTheLatestChannel) {
   audio.PlayAudio(music, NoChannel);
   audio.ChangeVolume(music, 0.25f);
   EXPECT_EQ(headless::Voices()[0].level, 0.25f);
-  EXPECT_EQ(State.MusicVolume, 1.0f);  // the caller keeps the class volume
+  EXPECT_EQ(Kit.MusicVolume, 1.0f);  // the caller keeps the class volume
 
   // The next start takes the class volume again, whatever the old level was.
   PlayLatestToItsEnd();

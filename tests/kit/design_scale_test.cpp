@@ -22,10 +22,10 @@ TEST_F(DesignScaleTest, FactorsFollowTheWindowAndThe5LineBlockPrintsThem) {
     OpenWindow(c.width, c.height, 0, 60, 0, -1, -1);
     headless::TakeOutput();
     EXPECT_EQ(SetDesignScale(1024, 768), 0);
-    EXPECT_EQ(State.ScaleX, c.factor);
-    EXPECT_EQ(State.ScaleY, c.factor);
-    EXPECT_EQ(State.DesignWidth, 1024.0f);
-    EXPECT_EQ(State.DesignHeight, 768.0f);
+    EXPECT_EQ(Kit.ScaleX, c.factor);
+    EXPECT_EQ(Kit.ScaleY, c.factor);
+    EXPECT_EQ(Kit.DesignWidth, 1024.0f);
+    EXPECT_EQ(Kit.DesignHeight, 768.0f);
     EXPECT_EQ(headless::TakeOutput(),
               Rule + "SetDesignScale information\n" + "Width:" + std::to_string(c.width) +
                   " Height:" + std::to_string(c.height) + "\n" + "Pixel Width:" + c.text +
@@ -43,7 +43,7 @@ TEST_F(DesignScaleTest, InversesNeedAScaleAndFollowTheLatestOne) {
   SetDesignScale(1024, 768);  // a graphics restart overwrites all four values
   EXPECT_EQ(DesignScaleX(), 0.8f);
   EXPECT_EQ(DesignScaleY(), 0.8f);
-  EXPECT_EQ(State.ScaleX, 1.25f);
+  EXPECT_EQ(Kit.ScaleX, 1.25f);
 }
 
 TEST_F(DesignScaleTest, LoadImageOrFailStopsWithThePathAsGiven) {

@@ -20,7 +20,7 @@ class FontTest : public KitTest {
   void SetUp() override {
     KitTest::SetUp();
     OpenWindow(1024, 768, 0, 60, 0, -1, -1);
-    State.ScaleX = State.ScaleY = 1.0f;
+    Kit.ScaleX = Kit.ScaleY = 1.0f;
     // As every graphics start prepares the game's font.
     font.LoadFont(TestAssetPath("font_162.png"), 64, 64, 64);
     font.SetFont(DefaultCharacterSet, 0);
@@ -79,7 +79,7 @@ TEST_F(FontTest, DrawTextStepsThePenFromTheLeadInFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    State.ScaleX = State.ScaleY = c.designScale;
+    Kit.ScaleX = Kit.ScaleY = c.designScale;
     font.LowerCase = c.lowerCase;
     EXPECT_EQ(font.DrawText(c.x, c.y, c.text, c.centreX, c.centreY, c.scaleX, c.scaleY), 0);
     const auto images = Images();
@@ -96,7 +96,7 @@ TEST_F(FontTest, DrawTextStepsThePenFromTheLeadInFrame) {
 }
 
 TEST_F(FontTest, AnEmptyTextDrawsTheLeadInAndLeavesItsScale) {
-  State.ScaleX = State.ScaleY = 2.0f;
+  Kit.ScaleX = Kit.ScaleY = 2.0f;
   font.DrawText(30, 40, "", 1, 0, 0.5f, 0.25f);
   const auto images = Images();
   ASSERT_EQ(images.size(), 1u);

@@ -1,4 +1,4 @@
-// What the kit tests share: a fresh headless platform and program state, the
+// What the kit tests share: a fresh headless platform and kit state, the
 // compiled assets registered once, and the message of a run-time error.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/program_state.h"
+#include "kit/kit_state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "tools/embedded_assets.h"
@@ -32,7 +32,7 @@ class KitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     headless::Reset();
-    ResetProgramState();
+    ResetKitState();
     RegisterAssetsOnce();
   }
 };

@@ -1,8 +1,12 @@
-// File streams: little-endian round trips, reads past the end, writes that
-// fail without harming the old file, and folders that take no file.
+// File streams: little-endian round trips, reads past the end and reads that
+// take no more than asked, writes that fail without harming the old file,
+// folders that take no file, writes in place, through links and keeping the
+// old file's mode and owner, and paths that are not regular files.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 
 #include "platform/headless/headless.h"
 #include "tests/platform/platform_test_support.h"
@@ -28,13 +33,76 @@ void WriteFile(const std::string& path, const Bytes& bytes) {
   file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-std::vector<std::string> FilesIn(const ScratchFolder& folder) {
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
+
+std::vector<std::string> FilesIn(const ScratchFolder& folder) { return FilesIn(folder.path()); }
+
+struct stat StatusOf(const std::string& path) {
+  struct stat found {};
+  EXPECT_EQ(::lstat(path.c_str(), &found), 0) << path;
+  return found;
+}
+
+constexpr uid_t Nobody = 65534;
+constexpr gid_t NoGroup = 65534;
+constexpr int CouldNotDrop = 99;
+
+// Runs `action` as an ordinary user and gives its result: in a child process
+// that becomes nobody when we are root, since root writes anywhere whatever a
+// folder's mode says. CouldNotDrop when that fails, -1 when the child dies.
+int AsOrdinaryUser(const std::function<int()>& action) {
+  if (::geteuid() != 0) return action();
+  const pid_t child = ::fork();
+  if (child < 0) return CouldNotDrop;
+  if (child == 0) {
+    const bool dropped =
+        ::setgroups(0, nullptr) == 0 && ::setgid(NoGroup) == 0 && ::setuid(Nobody) == 0;
+    ::_exit(dropped ? action() : CouldNotDrop);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A folder "locked" in the scratch folder, holding these files, in which no
+// new file can be made but by root; the scratch folder lets an ordinary user
+// through to it.
+std::string LockedFolderIn(const ScratchFolder& folder,
+                           const std::map<std::string, Bytes>& files = {}) {
+  namespace fs = std::filesystem;
+  const std::string locked = folder / "locked";
+  fs::create_directory(locked);
+  for (const auto& [name, bytes] : files) {
+    WriteFile(locked + "/" + name, bytes);
+    ::chmod((locked + "/" + name).c_str(), 0666);
+  }
+  fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::others_exec);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  return locked;
+}
+
+// Opens, writes `text` and closes as the game does; 0 when that worked, 1
+// when no stream came, 2 on the write error.
+int Save(const std::string& path, std::string_view text) {
+  try {
+    auto out = OpenForWrite(path);
+    if (!out) return 1;
+    out->WriteString(text);
+    out->Close();
+  } catch (const RunTimeError&) {
+    return 2;
+  }
+  return 0;
+}
+
+std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 std::string ErrorOf(const std::function<void()>& action) {
   try {
@@ -134,31 +202,25 @@ TEST_F(FileStreamTest, FilesThatCannotBeOpenedGiveNone) {
 }
 
 TEST_F(FileStreamTest, AFolderThatTakesNoFileGivesNoWriteStream) {
-  const std::string locked = folder / "locked";
-  std::filesystem::create_directory(locked);
-  namespace fs = std::filesystem;
-  fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::others_exec);
-  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                              fs::perms::others_exec);
-  const std::string target = locked + "/Hiscores.txt";
-  if (::geteuid() != 0) {
-    EXPECT_FALSE(OpenForWrite(target));
-    return;
-  }
-  // Root writes anywhere: check as an ordinary user in a child process.
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-    ::_exit(!dropped ? 2 : OpenForWrite(target) ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_NE(WEXITSTATUS(status), 2) << "could not become an ordinary user";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "a write stream was given";
+  const std::string locked = LockedFolderIn(folder);
+  const int status = AsOrdinaryUser([&] { return OpenForWrite(locked + "/Hiscores.txt") ? 1 : 0; });
+  ASSERT_NE(status, CouldNotDrop) << "could not become an ordinary user";
+  EXPECT_EQ(status, 0) << "a write stream was given";
   EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"locked"});
-  EXPECT_TRUE(fs::is_empty(locked));
+  EXPECT_TRUE(std::filesystem::is_empty(locked));
+}
+
+// A shared install: the folder belongs to someone else, the files to the
+// player. The save lands in the file itself, which keeps its mode.
+TEST_F(FileStreamTest, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+  const std::string locked = LockedFolderIn(folder, {{"Hiscores.txt", Bytes(40, 'x')}});
+  const std::string target = locked + "/Hiscores.txt";
+  const int status = AsOrdinaryUser([&] { return Save(target, "new table"); });
+  ASSERT_NE(status, CouldNotDrop) << "could not become an ordinary user";
+  EXPECT_EQ(status, 0) << (status == 1 ? "no write stream" : "the write failed");
+  EXPECT_EQ(AsText(ReadFile(target)), "new table");
+  EXPECT_EQ(FilesIn(locked), std::vector<std::string>{"Hiscores.txt"});
+  EXPECT_EQ(StatusOf(target).st_mode & 07777, 0666u);
 }
 
 TEST_F(FileStreamTest, TheOldFileIsReplacedOnlyWhenTheStreamCloses) {
@@ -229,6 +291,214 @@ TEST_F(FileStreamTest, EmbeddedFilesCanBeReadButNotWritten) {
   EXPECT_EQ(in->ReadInt(), 1);
   EXPECT_EQ(in->ReadByte(), 9);
   EXPECT_FALSE(OpenForWrite(path));
+}
+
+// Restores the umask when it goes.
+class UmaskScope {
+ public:
+  explicit UmaskScope(mode_t mask) : old_(::umask(mask)) {}
+  ~UmaskScope() { ::umask(old_); }
+  UmaskScope(const UmaskScope&) = delete;
+  UmaskScope& operator=(const UmaskScope&) = delete;
+
+ private:
+  mode_t old_;
+};
+
+TEST_F(FileStreamTest, TheReplacedFileKeepsItsModeAndWhereRootItsOwner) {
+  UmaskScope umask(022);  // a new file would be 0644
+  const bool root = ::geteuid() == 0;
+  for (mode_t mode : {0600, 0640, 0604, 0664, 0666, 0750}) {
+    SCOPED_TRACE(mode);
+    const std::string path = folder / "Options.dat";
+    WriteFile(path, {'o', 'l', 'd'});
+    ::chmod(path.c_str(), mode);
+    if (root) {
+      ASSERT_EQ(::chown(path.c_str(), Nobody, NoGroup), 0);
+    }
+    EXPECT_EQ(Save(path, "new"), 0);
+    EXPECT_EQ(AsText(ReadFile(path)), "new");
+    const struct stat saved = StatusOf(path);
+    EXPECT_EQ(saved.st_mode & 07777, mode);
+    if (root) {
+      EXPECT_EQ(saved.st_uid, Nobody);
+      EXPECT_EQ(saved.st_gid, NoGroup);
+    }
+    std::filesystem::remove(path);
+  }
+  // A file that was not there takes the umask, as any new file does.
+  EXPECT_EQ(Save(folder / "Hiscores.txt", "table"), 0);
+  EXPECT_EQ(StatusOf(folder / "Hiscores.txt").st_mode & 07777, 0644u);
+}
+
+// A file beside the scratch folder on another disk, when the machine has
+// one (shared memory); removed at the end.
+class OtherDisk {
+ public:
+  OtherDisk() {
+    struct stat shm {
+    }, tmp{};
+    std::string pattern = "/dev/shm/quorvel-XXXXXX";
+    if (::stat("/dev/shm", &shm) != 0 ||
+        ::stat(std::filesystem::temp_directory_path().c_str(), &tmp) != 0 ||
+        shm.st_dev == tmp.st_dev || ::mkdtemp(pattern.data()) == nullptr)
+      return;
+    folder_ = pattern;
+  }
+  ~OtherDisk() {
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+  OtherDisk(const OtherDisk&) = delete;
+  OtherDisk& operator=(const OtherDisk&) = delete;
+
+  const std::filesystem::path& folder() const { return folder_; }  // empty: none
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// Temporary files left anywhere under the folder.
+std::vector<std::string> DebrisUnder(const std::filesystem::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.path().filename().string().find(".tmp") != std::string::npos)
+      found.push_back(entry.path().string());
+  return found;
+}
+
+TEST_F(FileStreamTest, ALinkStaysALinkAndTheFileItLeadsToTakesTheContent) {
+  namespace fs = std::filesystem;
+  OtherDisk otherDisk;
+  struct Case {
+    const char* what;
+    std::string linkText;  // of "Options.dat" in the case's folder
+    std::string target;    // relative to the case's folder, or absolute
+    std::string between;   // a second link on the way, "" for none
+    bool targetExists;
+  };
+  std::vector<Case> cases = {
+      {"relative, into a folder", "data/real.dat", "data/real.dat", "", true},
+      {"absolute", (folder / "elsewhere/real.dat"), (folder / "elsewhere/real.dat"), "", true},
+      {"a chain of two", "second.lnk", "data/real.dat", "second.lnk", true},
+      {"to a file not there yet", "data/new.dat", "data/new.dat", "", false},
+  };
+  if (!otherDisk.folder().empty()) {
+    // A temporary file beside the link could not be renamed across disks.
+    const std::string target = otherDisk.folder() / "real.dat";
+    cases.push_back({"to another disk", target, target, "", true});
+  }
+  fs::create_directory(folder / "elsewhere");
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path home = folder / ("case" + std::to_string(number++));
+    fs::create_directories(home / "data");
+    const fs::path target = home / c.target;  // an absolute target stays itself
+    const fs::path link = home / "Options.dat";
+    if (c.targetExists) WriteFile(target, {'o', 'l', 'd'});
+    if (c.between.empty()) {
+      fs::create_symlink(c.linkText, link);
+    } else {
+      fs::create_symlink(c.between, link);
+      fs::create_symlink(c.target, home / c.between);
+    }
+    {
+      auto out = OpenForWrite(link.string());
+      ASSERT_TRUE(out);
+      out->WriteString("new");
+      // Replaced only when the stream closes, as any file is.
+      if (c.targetExists) {
+        EXPECT_EQ(AsText(ReadFile(target)), "old");
+      }
+      out->Close();
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link).string(), c.between.empty() ? c.linkText : c.between);
+    EXPECT_EQ(AsText(ReadFile(target)), "new");
+    auto in = OpenForRead(link.string());
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->ReadString(3), "new");
+    EXPECT_EQ(DebrisUnder(folder.path()), std::vector<std::string>{});
+    if (!otherDisk.folder().empty()) {
+      EXPECT_EQ(DebrisUnder(otherDisk.folder()), std::vector<std::string>{});
+    }
+  }
+}
+
+// Ends the test program if a step blocks, as an open waiting for the other end
+// of a FIFO would, rather than hanging the run.
+class Deadline {
+ public:
+  explicit Deadline(unsigned seconds) { ::alarm(seconds); }
+  ~Deadline() { ::alarm(0); }
+  Deadline(const Deadline&) = delete;
+  Deadline& operator=(const Deadline&) = delete;
+};
+
+TEST_F(FileStreamTest, WhatIsNotARegularFileIsNeitherReadNorWrittenAndNeverBlocks) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); }},
+      {"link to a FIFO",
+       [](const fs::path& p) {
+         ASSERT_EQ(::mkfifo((p.string() + "-fifo").c_str(), 0666), 0);
+         fs::create_symlink(p.filename().string() + "-fifo", p);
+       }},
+      {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }},
+      {"link to a folder", [](const fs::path& p) { fs::create_symlink(p.parent_path(), p); }},
+      {"links that go round",
+       [](const fs::path& p) {
+         fs::create_symlink(p.filename().string() + "-back", p);
+         fs::create_symlink(p.filename(), p.string() + "-back");
+       }},
+  };
+  Deadline deadline(20);
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path home = folder / ("case" + std::to_string(number++));
+    fs::create_directory(home);
+    const fs::path path = home / "Hiscores.txt";
+    c.make(path);
+    const std::vector<std::string> before = FilesIn(home);
+    const struct stat was = StatusOf(path.string());
+    EXPECT_FALSE(OpenForRead(path.string()));
+    EXPECT_EQ(Save(path.string(), "table"), 1);
+    EXPECT_EQ(FilesIn(home), before);
+    const struct stat is = StatusOf(path.string());
+    EXPECT_EQ(is.st_mode, was.st_mode);
+    EXPECT_EQ(is.st_ino, was.st_ino);
+  }
+}
+
+// The bytes this process has read through read calls so far.
+std::optional<uint64_t> BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  uint64_t value = 0;
+  while (io >> name >> value)
+    if (name == "rchar:") return value;
+  return std::nullopt;
+}
+
+TEST_F(FileStreamTest, AReadTakesFromTheFileOnlyTheBytesAskedFor) {
+  const std::string path = folder / "Options.dat";
+  WriteFile(path, {0, 0, 0x80, 0x3F, 0, 0, 0, 0x3F, 1, 0, 0, 0});
+  std::filesystem::resize_file(path, 64 << 20);  // the rest a sparse 64 MiB of zeros
+  const auto before = BytesReadSoFar();
+  if (!before) GTEST_SKIP() << "no read counter in /proc/self/io";
+  auto in = OpenForRead(path);
+  ASSERT_TRUE(in);
+  EXPECT_EQ(in->ReadFloat(), 1.0f);
+  EXPECT_EQ(in->ReadFloat(), 0.5f);
+  EXPECT_EQ(in->ReadInt(), 1);
+  in->Close();
+  EXPECT_LT(*BytesReadSoFar() - *before, 64u << 10);
 }
 
 }  // namespace

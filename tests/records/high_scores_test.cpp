@@ -64,11 +64,11 @@ TEST_F(HighScoresTest, CheckScoreInsertsAboveEqualScoresAndDropsTheLowest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.score);
     HighScoreType table = Lettered(c.before);
-    State.HighScoreSlot = 7;
-    State.TypedName = "OLD";
+    Records.HighScoreSlot = 7;
+    Records.TypedName = "OLD";
     EXPECT_EQ(table.CheckScore(c.score), c.enters);
-    EXPECT_EQ(State.HighScoreSlot, c.slot);
-    EXPECT_EQ(State.TypedName, c.enters ? "" : "OLD");
+    EXPECT_EQ(Records.HighScoreSlot, c.slot);
+    EXPECT_EQ(Records.TypedName, c.enters ? "" : "OLD");
     EXPECT_EQ(table.Score, c.after);
     std::string names;
     for (const auto& name : table.Name) names += name.empty() ? "_" : name;
@@ -152,8 +152,8 @@ TEST_F(HighScoresTest, AWriteThatFailsPartWayLeavesTheOldFile) {
   ASSERT_EQ(before.size(), 100u);
 
   table.CheckScore(50000);
-  State.TypedName = "A MUCH LONGER NAME";
-  table.Name[State.HighScoreSlot] = State.TypedName;
+  Records.TypedName = "A MUCH LONGER NAME";
+  table.Name[Records.HighScoreSlot] = Records.TypedName;
   {
     FileSizeCap cap(40);
     EXPECT_EQ(RunTimeErrorOf([&] { table.SaveScores("Hiscores.txt"); }), "Error writing to stream");

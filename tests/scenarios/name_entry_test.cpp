@@ -50,7 +50,7 @@ TEST(NameEntry, TypedCharactersOneAFrame) {
     });
     const Scenario::Result result = scenario.Run(static_cast<int64_t>(c.typed.size()));
     ASSERT_EQ(result.error, std::nullopt);
-    EXPECT_EQ(State.TypedName, c.name);
+    EXPECT_EQ(Records.TypedName, c.name);
     EXPECT_EQ(State.GameState, StateNameEntry);
     EXPECT_TRUE(result.output.ends_with("\n" + c.printed)) << result.output;
   }
@@ -88,7 +88,7 @@ TEST(NameEntry, EscEndsTheProgramAndLeavesTheFile) {
   ASSERT_TRUE(result.exitStatus.has_value());
   EXPECT_EQ(*result.exitStatus, 0);
   EXPECT_EQ(result.frames, 2);  // the third frame ended before it was shown
-  EXPECT_EQ(State.TypedName, "AB");
+  EXPECT_EQ(Records.TypedName, "AB");
   EXPECT_TRUE(result.output.ends_with("\n65\n66\n27\n")) << result.output;
   EXPECT_FALSE(fileBefore.empty());
   EXPECT_EQ(ReadFile("Hiscores.txt"), fileBefore);

@@ -85,7 +85,7 @@ TEST(OptionsScenarios, OptionsScreenDrawsIconsBarsAndTextsInItsOrder) {
     OpenFromMenu(scenario, OptionsItem);
     scenario.At(0, [&] {
       State.OptionsSelection = row.selection;
-      State.EffectsVolume = row.effects;
+      Kit.EffectsVolume = row.effects;
     });
     scenario.Run(3);
 
@@ -135,7 +135,7 @@ TEST(OptionsScenarios, TenHeldStepsRunExactlyFromOneEndToTheOther) {
     std::memcpy(bytes.data() + 4, &row.start, 4);
     WriteOptions(bytes);
 
-    float& volume = row.entry == 0 ? State.EffectsVolume : State.MusicVolume;
+    float& volume = row.entry == 0 ? Kit.EffectsVolume : Kit.MusicVolume;
     std::vector<int64_t> stepFrames;
     float previous = row.start;
     float beforeLast = -1;
@@ -232,8 +232,8 @@ TEST(OptionsScenarios, KeysMoveTheHighlightAndConfirmSavesOnEveryEntry) {
     scenario.Run(row.frames);
     EXPECT_EQ(State.GameState, row.state);
     EXPECT_EQ(State.OptionsSelection, row.selectionAfter);
-    EXPECT_EQ(State.EffectsVolume, 1.0f);
-    EXPECT_EQ(State.MusicVolume, 1.0f);
+    EXPECT_EQ(Kit.EffectsVolume, 1.0f);
+    EXPECT_EQ(Kit.MusicVolume, 1.0f);
     EXPECT_EQ(Hex(ReadFile("Options.dat")), row.file);
   }
 }
@@ -279,7 +279,7 @@ TEST(OptionsScenarios, ThirdEntryRestartsOntoTheTitleKeepingScoreChuteTableVolum
   scenario.At(0, [&] {
     State.OptionsSelection = 2;
     State.PlayerScore = 4321;
-    State.EffectsVolume = 0.5f;
+    Kit.EffectsVolume = 0.5f;
     State.Chute.ChuteArray[0] = ChuteItem{1, 4, 3, 0};
     State.Chute.ChuteArray[1] = ChuteItem{1, 9, 5, 0};
     State.HighScores.Name[3] = "Ada";
@@ -317,8 +317,8 @@ TEST(OptionsScenarios, ThirdEntryRestartsOntoTheTitleKeepingScoreChuteTableVolum
   EXPECT_EQ(State.Chute.ChuteArray[1]->Block, 9);
   EXPECT_EQ(State.HighScores.Name, tableBefore.Name);
   EXPECT_EQ(State.HighScores.Score, tableBefore.Score);
-  EXPECT_EQ(State.EffectsVolume, 0.5f);
-  EXPECT_EQ(State.MusicVolume, 1.0f);
+  EXPECT_EQ(Kit.EffectsVolume, 0.5f);
+  EXPECT_EQ(Kit.MusicVolume, 1.0f);
 
   const auto musicAfter = VoicesOf("music.ogg");
   ASSERT_EQ(musicBefore.size(), 1u);

@@ -250,7 +250,7 @@ TEST(PlayScreen, OverflowShowsGameOverFor640FramesThenTheTitle) {
   scenario.At(640, [] {
     EXPECT_EQ(State.GameState, StateTitle);
     EXPECT_EQ(State.GameOverCountdown, -1);
-    EXPECT_EQ(State.HighScoreSlot, -1);
+    EXPECT_EQ(Records.HighScoreSlot, -1);
   });
   const Scenario::Result result = scenario.Run(641);
   ASSERT_EQ(result.error, std::nullopt);
@@ -273,7 +273,7 @@ TEST(PlayScreen, HighScoreAfterGameOverIsNamedStoredAndWritten) {
   scenario.At(630, [] { headless::PressKey(VkV); });
   scenario.At(640, [] {
     ASSERT_EQ(State.GameState, StateNameEntry);
-    EXPECT_EQ(State.HighScoreSlot, 4);
+    EXPECT_EQ(Records.HighScoreSlot, 4);
     for (char c : std::string("a&l")) headless::TypeChar(c);
     headless::PressKey(VkEnter);
   });
@@ -283,7 +283,7 @@ TEST(PlayScreen, HighScoreAfterGameOverIsNamedStoredAndWritten) {
   EXPECT_EQ(State.GameState, StateHighScores);
   EXPECT_EQ(State.HighScores.Name[4], "AL");
   EXPECT_EQ(State.HighScores.Score[4], 5000);
-  EXPECT_EQ(State.HighScoreSlot, -1);
+  EXPECT_EQ(Records.HighScoreSlot, -1);
   EXPECT_EQ(State.PlayerScore, 0);
   EXPECT_EQ(State.Chute.ChuteItemCount(), 0);
   EXPECT_TRUE(result.output.ends_with("\n65\n38\n76\n13\n")) << result.output;
@@ -319,7 +319,7 @@ TEST(PlayScreen, EscDuringGameOverNeverReachesTheTable) {
   EXPECT_EQ(gameOverDrawn, 101);
   EXPECT_FALSE(reachedNameEntry);
   EXPECT_EQ(State.PlayerScore, 0);
-  EXPECT_EQ(State.HighScoreSlot, -1);
+  EXPECT_EQ(Records.HighScoreSlot, -1);
   EXPECT_EQ(State.HighScores.Score[3], 4000);
   EXPECT_EQ(State.HighScores.Score[4], 5000);
   EXPECT_EQ(ReadFile("Hiscores.txt"), fileBefore);

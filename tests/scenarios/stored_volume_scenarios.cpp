@@ -1,10 +1,10 @@
 // Volumes from a damaged "Options.dat" (NaN, infinite, huge) through the real
-// frame loop: drawn and played as stored, stepped on the options screen,
-// saved, and a game played on them, without an error or a hang.
+// frame loop: drawn and played as loaded (a NaN as the default), stepped on
+// the options screen, saved, and a game played on them, without an error or
+// a hang.
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -24,23 +24,23 @@ constexpr int64_t Frames = 5000;
 constexpr float Infinity = std::numeric_limits<float>::infinity();
 constexpr float NotANumber = std::numeric_limits<float>::quiet_NaN();
 
-bool Same(float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
-
 struct VolumeCase {
   const char* what;
   float stored;      // both volumes
-  float afterLeft;   // one Left step from the stored value
+  float loaded;      // what loading makes of them
+  float afterLeft;   // one Left step from the loaded value
   float afterRight;  // then one Right step
 };
 
-// Arithmetic on NaN stays NaN and infinity minus a tenth stays infinite; only
-// the clamps at 0.1 and 0.9 bring a value back to the ends.
+// Infinity minus a tenth stays infinite; only the clamps at 0.1 and 0.9 bring
+// a value back to the ends. A NaN, which no step would bring back, loads as
+// the default.
 const VolumeCase kCases[] = {
-    {"NaN", NotANumber, NotANumber, NotANumber},  // stays NaN: no step brings it back
-    {"infinity", Infinity, Infinity, 1.0f},
-    {"minus infinity", -Infinity, 0.0f, 0.1f},
-    {"huge", 1e30f, 1e30f, 1.0f},  // a tenth is lost below its precision
-    {"huge negative", -1e30f, 0.0f, 0.1f},
+    {"NaN", NotANumber, 1.0f, 0.9f, 1.0f},
+    {"infinity", Infinity, Infinity, Infinity, 1.0f},
+    {"minus infinity", -Infinity, -Infinity, 0.0f, 0.1f},
+    {"huge", 1e30f, 1e30f, 1e30f, 1.0f},  // a tenth is lost below its precision
+    {"huge negative", -1e30f, -1e30f, 0.0f, 0.1f},
 };
 
 std::vector<headless::Voice> VoicesOf(std::string_view file) {
@@ -98,12 +98,12 @@ TEST(StoredVolumeScenarios, NonFiniteAndHugeVolumesAreDrawnSteppedSavedAndPlayed
     std::vector<headless::Voice> startupMusic;
     scenario.At(0, [&] { startupMusic = VoicesOf("music.ogg"); });
     float effectsAfterLeft = 0, effectsAfterRight = 0, musicAfterLeft = 0, musicAfterRight = 0;
-    scenario.At(3, [&] { effectsAfterLeft = State.EffectsVolume; });
-    scenario.At(10, [&] { effectsAfterRight = State.EffectsVolume; });
-    scenario.At(24, [&] { musicAfterLeft = State.MusicVolume; });
-    scenario.At(31, [&] { musicAfterRight = State.MusicVolume; });
+    scenario.At(3, [&] { effectsAfterLeft = Kit.EffectsVolume; });
+    scenario.At(10, [&] { effectsAfterRight = Kit.EffectsVolume; });
+    scenario.At(24, [&] { musicAfterLeft = Kit.MusicVolume; });
+    scenario.At(31, [&] { musicAfterRight = Kit.MusicVolume; });
 
-    // Frame 3 draws the stored values before its step. From the menu, Up
+    // Frame 3 draws the loaded values before its step. From the menu, Up
     // climbs to "START GAME" and Enter starts a game, played on random keys.
     std::vector<float> firstFills;
     std::mt19937 random(7);
@@ -137,24 +137,24 @@ TEST(StoredVolumeScenarios, NonFiniteAndHugeVolumesAreDrawnSteppedSavedAndPlayed
     EXPECT_EQ(result.frames, Frames);
 
     ASSERT_EQ(firstFills.size(), 2u);
-    EXPECT_TRUE(Same(firstFills[0], 400 * row.stored)) << firstFills[0];
-    EXPECT_TRUE(Same(firstFills[1], 400 * row.stored)) << firstFills[1];
-    EXPECT_TRUE(Same(effectsAfterLeft, row.afterLeft)) << effectsAfterLeft;
-    EXPECT_TRUE(Same(effectsAfterRight, row.afterRight)) << effectsAfterRight;
-    EXPECT_TRUE(Same(musicAfterLeft, row.afterLeft)) << musicAfterLeft;
-    EXPECT_TRUE(Same(musicAfterRight, row.afterRight)) << musicAfterRight;
+    EXPECT_EQ(firstFills[0], 400 * row.loaded);
+    EXPECT_EQ(firstFills[1], 400 * row.loaded);
+    EXPECT_EQ(effectsAfterLeft, row.afterLeft);
+    EXPECT_EQ(effectsAfterRight, row.afterRight);
+    EXPECT_EQ(musicAfterLeft, row.afterLeft);
+    EXPECT_EQ(musicAfterRight, row.afterRight);
 
     // "Back" saved the stepped volumes bit for bit.
     const std::string saved = ReadFile("Options.dat");
     ASSERT_EQ(saved.size(), 12u);
-    EXPECT_EQ(FloatBitsAt(saved, 0), std::bit_cast<uint32_t>(State.EffectsVolume));
-    EXPECT_EQ(FloatBitsAt(saved, 4), std::bit_cast<uint32_t>(State.MusicVolume));
+    EXPECT_EQ(FloatBitsAt(saved, 0), std::bit_cast<uint32_t>(Kit.EffectsVolume));
+    EXPECT_EQ(FloatBitsAt(saved, 4), std::bit_cast<uint32_t>(Kit.MusicVolume));
 
-    // The music started at start-up only when the stored level is above 0,
+    // The music started at start-up only when the loaded level is above 0,
     // and at that level; what plays last plays at the level in force.
-    ASSERT_EQ(startupMusic.size(), row.stored > 0 ? 1u : 0u);
-    if (row.stored > 0) {
-      EXPECT_EQ(startupMusic.front().level, row.stored);
+    ASSERT_EQ(startupMusic.size(), row.loaded > 0 ? 1u : 0u);
+    if (row.loaded > 0) {
+      EXPECT_EQ(startupMusic.front().level, row.loaded);
     }
     const auto music = VoicesOf("music.ogg");
     if (row.afterRight > 0) {
@@ -162,8 +162,7 @@ TEST(StoredVolumeScenarios, NonFiniteAndHugeVolumesAreDrawnSteppedSavedAndPlayed
       EXPECT_EQ(music.back().level, row.afterRight);
     }
 
-    // A game was played; its effects sounded at the effects level, or not
-    // at all when that is NaN.
+    // A game was played; its effects sounded at the effects level.
     EXPECT_GT(playFrames, 2000);
     int effectsInPlay = 0;
     for (const headless::Voice& voice : headless::Voices()) {

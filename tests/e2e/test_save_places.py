@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""The real game's save files where a player's machine may hold them: in a
+folder the game may not write, an "Options.dat" it may write takes the
+confirmed settings; an "Options.dat" that is a symbolic link stays one and
+the file it leads to takes them; a "Hiscores.txt" that is a link to an endless
+device, or a 2 GiB file with a valid start, lets the game reach its first
+frame as quickly and in as little memory as an empty folder does.
+
+Usage: test_save_places.py <path to the game binary>. Exit status 0 when it
+passes.
+"""
+
+import grp
+import os
+import pwd
+import struct
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+HOLD = 0.06    # a held key: a few frames, shorter than the 7-frame repeat
+SETTLE = 0.3   # long enough for the delay of 7 frames to run out
+# A stored flag field of 257 loads as the flag 1, which the graphics start sets
+# back to 0: a confirm on the options screen saves 0, with the volumes as they
+# were.
+STORED = struct.pack("<ffi", 0.5, 0.25, 257)
+CONFIRMED = struct.pack("<ffi", 0.5, 0.25, 0)
+TABLE = b"".join(bytes([3]) + b"ABC" + struct.pack("<i", 100 * (i + 1)) for i in range(10))
+OPTIONS_ITEM = 4
+# A start-up that reads the whole of a huge file shows far above this.
+MEMORY_MARGIN_MIB = 64
+FIRST_FRAME_TIMEOUT = 20
+
+
+def press(game, name):
+    """Holds a key for a few frames: the menu and the options screen read held keys."""
+    game.hold(name, HOLD)
+    time.sleep(SETTLE)
+
+
+def highlighted_item(game, display):
+    """The menu item drawn in full white (the others are dimmed), by rows of
+    50 pixels from the window's middle."""
+    x0, y0, width, height = game.window_geometry()
+    shot = display.screenshot()
+
+    def white(row):
+        y_mid = height // 2 + 50 * row
+        return sum(1 for y in range(y_mid - 15, y_mid + 16, 3)
+                   for x in range(width // 2 - 200, width // 2 + 200, 2)
+                   if min(shot.pixel(x0 + x, y0 + y)) > 235)
+
+    counts = [white(row) for row in range(6)]
+    return counts.index(max(counts))
+
+
+def confirm_options(game, display):
+    """From the title through the menu to the options screen, and Enter there.
+    A held Down may repeat, so the highlight is looked at after each."""
+    game.wait_for_window(30)
+    time.sleep(1.0)
+    game.key("a")
+    time.sleep(1.0)  # the menu's own key delay runs out
+    for _ in range(12):
+        if highlighted_item(game, display) == OPTIONS_ITEM:
+            break
+        press(game, "Down")
+    press(game, "Return")
+    time.sleep(0.5)
+    press(game, "Return")
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError as error:
+        return "(%s)" % error.strerror
+
+
+def ordinary_user():
+    """Whom to run the game as so that a folder's mode binds it: ourselves
+    (None), or nobody when we are root, since root writes into any folder.
+    Raises OSError or KeyError when root cannot become nobody here."""
+    if os.geteuid() != 0:
+        return None
+    user = pwd.getpwnam("nobody").pw_uid, grp.getgrnam("nogroup").gr_gid
+    subprocess.run(["true"], user=user[0], group=user[1], extra_groups=[], check=True)
+    return user
+
+
+def check_locked_folder(binary, failures):
+    try:
+        user = ordinary_user()
+    except (OSError, KeyError, subprocess.CalledProcessError) as error:
+        print("SKIP: locked folder: root cannot run the game as an ordinary user (%s)" % error)
+        return
+
+    def prepare(folder):
+        path = os.path.join(folder, "Options.dat")
+        with open(path, "wb") as f:
+            f.write(STORED)
+        os.chmod(path, 0o666)
+        os.chmod(folder, 0o555)  # no new file, not even the high-score defaults
+
+    with harness.Display() as display:
+        with harness.Game(binary, display, prepare=prepare, user=user) as game:
+            confirm_options(game, display)
+            saved = read(os.path.join(game.folder, "Options.dat"))
+            if saved != CONFIRMED:
+                failures.append("locked folder: Options.dat is %r, not %r" % (saved, CONFIRMED))
+            leftovers = sorted(set(os.listdir(game.folder))
+                               - {os.path.basename(game.executable), "Options.dat"})
+            if leftovers:
+                failures.append("locked folder: unexpected files %s" % leftovers)
+            mode = os.stat(os.path.join(game.folder, "Options.dat")).st_mode & 0o7777
+            if mode != 0o666:
+                failures.append("locked folder: Options.dat is now mode %o" % mode)
+            if not game.running():
+                failures.append("locked folder: the game ended: %s" % game.stderr().strip())
+
+
+def check_linked_options(binary, failures):
+    link_text = os.path.join("..", "store", "Options.dat")
+
+    def prepare(folder):
+        store = os.path.join(os.path.dirname(folder), "store")
+        os.mkdir(store)
+        with open(os.path.join(store, "Options.dat"), "wb") as f:
+            f.write(STORED)
+        os.symlink(link_text, os.path.join(folder, "Options.dat"))
+
+    with harness.Display() as display:
+        with harness.Game(binary, display, prepare=prepare) as game:
+            confirm_options(game, display)
+            link = os.path.join(game.folder, "Options.dat")
+            if not os.path.islink(link) or os.readlink(link) != link_text:
+                failures.append("linked options: Options.dat is no longer the link")
+            stored = read(os.path.join(os.path.dirname(game.folder), "store", "Options.dat"))
+            if stored != CONFIRMED:
+                failures.append("linked options: the linked file is %r, not %r"
+                                % (stored, CONFIRMED))
+            leftovers = sorted(set(os.listdir(game.folder))
+                               - {os.path.basename(game.executable), "Options.dat",
+                                  "Hiscores.txt"})
+            if leftovers:
+                failures.append("linked options: unexpected files %s" % leftovers)
+
+
+def memory_mib(pid, field):
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            for line in f:
+                if line.startswith(field + ":"):
+                    return int(line.split()[1]) / 1024
+    except OSError:
+        pass
+    return 0.0
+
+
+def watch_start_up(game, limit_mib):
+    """Seconds to the first frame (None when none came) and the peak resident
+    MiB a second beyond it. A game that grows past `limit_mib` before its
+    first frame is not waited for."""
+    deadline = time.monotonic() + FIRST_FRAME_TIMEOUT
+    while not game.frame_times() and game.running() and time.monotonic() < deadline:
+        if memory_mib(game.process.pid, "VmRSS") > limit_mib:
+            break
+        time.sleep(0.05)
+    frames = game.frame_times()
+    if frames:
+        time.sleep(1.0)
+    return (frames[0] - game.started if frames else None), memory_mib(game.process.pid, "VmHWM")
+
+
+def read_start(path):
+    with open(path, "rb") as f:
+        return f.read(len(TABLE))
+
+
+def check_huge_and_endless_tables(binary, failures):
+    def endless(folder):
+        os.symlink("/dev/zero", os.path.join(folder, "Hiscores.txt"))
+
+    def huge(folder):
+        with open(os.path.join(folder, "Hiscores.txt"), "wb") as f:
+            f.write(TABLE)
+            f.truncate(2 << 30)  # sparse: takes no room on the disk
+
+    with harness.Display() as display:
+        with harness.Game(binary, display, frame_log=True) as game:
+            first, usual = watch_start_up(game, float("inf"))
+        if first is None:
+            failures.append("an empty folder reached no first frame")
+            return
+        limit = usual + MEMORY_MARGIN_MIB
+        for label, prepare in (("a link to /dev/zero", endless), ("of 2 GiB", huge)):
+            with harness.Game(binary, display, frame_log=True, prepare=prepare) as game:
+                first, peak = watch_start_up(game, limit)
+                if peak > limit:
+                    failures.append("Hiscores.txt %s: %.0f MiB at start-up, usually %.0f"
+                                    % (label, peak, usual))
+                elif first is None:
+                    failures.append("Hiscores.txt %s: no first frame within %d s %s"
+                                    % (label, FIRST_FRAME_TIMEOUT, game.stderr().strip()))
+                else:
+                    print("Hiscores.txt %s: first frame after %.2f s, %.0f MiB (usually %.0f)"
+                          % (label, first, peak, usual))
+                lines = [line for line in game.stdout().splitlines() if "  :  " in line]
+                path = os.path.join(game.folder, "Hiscores.txt")
+                if prepare is endless:
+                    if os.readlink(path) != "/dev/zero":
+                        failures.append("the link to /dev/zero was replaced")
+                    if lines:
+                        failures.append("a table was read from /dev/zero: %r" % lines[:3])
+                else:
+                    expected = ["ABC  :  %d" % (100 * (i + 1)) for i in range(10)]
+                    if lines != expected:
+                        failures.append("the 2 GiB table printed %r" % lines)
+                    if os.path.getsize(path) != 2 << 30 or read_start(path) != TABLE:
+                        failures.append("the 2 GiB table was rewritten")
+
+
+def main():
+    binary = sys.argv[1]
+    failures = []
+    check_locked_folder(binary, failures)
+    check_linked_options(binary, failures)
+    check_huge_and_endless_tables(binary, failures)
+    for failure in failures:
+        print("FAIL:", failure)
+    print("test_save_places: %s" % ("failed" if failures else "passed"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
