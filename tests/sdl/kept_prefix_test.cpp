@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/frame_queue.h"
 #include "platform/sdl/sdl_backend.h"
+#include "records/records_state.h"
 
 namespace {
 
@@ -181,14 +182,14 @@ TEST_F(KeptPrefixOnWindow, AnotherScreenKeepsItsOwnLead) {
   // Name entry: the picture, the band and three lines stay while the typed
   // name grows; the lines are glyphs scaled and filtered into the texture.
   State.GameState = StateNameEntry;
-  State.HighScoreSlot = 0;
+  Records.HighScoreSlot = 0;
   ExpectUse(DrawFrame(), 0, 0);  // loads the picture: shares only the clear
   ExpectUse(DrawFrame(), 0, 0);
   EXPECT_FALSE(DrawFrame().drawn) << "a frame equal to the one on screen was drawn again";
   std::size_t kept = 0;
   for (const char* name : {"A", "AB", "ABC"}) {
     SCOPED_TRACE(name);
-    State.TypedName = name;
+    Records.TypedName = name;
     const Drawn typed = DrawFrame();
     EXPECT_GT(typed.use.copied, 2u);
     EXPECT_LT(typed.use.copied, typed.calls.size());
