@@ -157,7 +157,7 @@ def main():
     print("%-16s %7.1f ms %7.1f ms %7s <=%2d ms %s" % (
         "p95 interval", p95, median("direct", "p95 interval") * 1000, "", PLAY_P95_MS,
         "ok" if p95 <= PLAY_P95_MS else "MISSED"))
-    print("%-16s %6.1f MiB %6.1f MiB  (+%.1f MiB kept in a render target)" % (
+    print("%-16s %6.1f MiB %6.1f MiB  (%+.1f MiB: the kept render target)" % (
         "peak RSS", median("game", "peak RSS in play"), median("direct", "peak RSS in play"),
         median("game", "peak RSS in play") - median("direct", "peak RSS in play")))
     for name in ("game", "direct"):
