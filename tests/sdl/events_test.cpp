@@ -1,5 +1,6 @@
 // The sdl backend's event pump, fed through SDL's own event queue with no
-// window: typed text reaches the typed-character queue whole.
+// window: typed text reaches the typed-character queue whole, and an event
+// that may have lost the window's contents has the next frame drawn again.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/frame_queue.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -53,6 +55,55 @@ TEST_F(EventsTest, TypedTextReachesTheQueueAsCodePointsUpTo16Bits) {
     Push(event);
     EXPECT_EQ(DrainTyped(), c.codes) << c.what;
   }
+}
+
+TEST_F(EventsTest, AnEventThatMayLoseTheWindowsContentsHasTheNextFrameDrawn) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA8888);
+  ASSERT_NE(surface, nullptr) << SDL_GetError();
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  // Draws one frame that is the same every time; true when it was drawn.
+  const auto drawStillFrame = [renderer] {
+    sdl::DrawCommand clear;
+    clear.kind = sdl::DrawCommand::Kind::Clear;
+    clear.colour = SDL_Color{0, 0, 0, 255};
+    sdl::QueueCommand(clear);
+    return sdl::DrawQueuedFrame(renderer);
+  };
+  const auto windowEvent = [](SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = id;
+    return event;
+  };
+  const auto plainEvent = [](SDL_EventType type) {
+    SDL_Event event{};
+    event.type = type;
+    return event;
+  };
+  const struct {
+    const char* what;
+    SDL_Event event;
+    bool drawn;
+  } cases[] = {
+      {"exposed", windowEvent(SDL_WINDOWEVENT_EXPOSED), true},
+      {"shown", windowEvent(SDL_WINDOWEVENT_SHOWN), true},
+      {"restored", windowEvent(SDL_WINDOWEVENT_RESTORED), true},
+      {"resized", windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), true},
+      {"render targets reset", plainEvent(SDL_RENDER_TARGETS_RESET), true},
+      {"render device reset", plainEvent(SDL_RENDER_DEVICE_RESET), true},
+      {"a key leaves the screen as it is", plainEvent(SDL_KEYUP), false},
+  };
+  drawStillFrame();
+  for (const auto& c : cases) {
+    ASSERT_FALSE(drawStillFrame()) << "a still screen is drawn again";
+    Push(c.event);
+    sdl::PumpEvents();
+    EXPECT_EQ(drawStillFrame(), c.drawn) << c.what;
+  }
+  sdl::DiscardFrames();
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace
