@@ -28,10 +28,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+import screens  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SUPPRESSIONS = os.path.join(HERE, "lsan.supp")
-HOLD = 0.04    # a held key: with xdotool's own time a few frames, under the 7-frame repeat
 SETTLE = 0.4   # the repeat delay runs out, and a sanitized frame is slow
 
 # The frame-pointer stacks: the slow unwinder (fast_unwind_on_malloc=0)
@@ -63,24 +63,26 @@ def preload(binary, folder):
 
 
 class Session:
-    def __init__(self, game):
+    def __init__(self, game, display):
         self.game = game
+        self.nav = screens.Navigator(game, display, SETTLE)
 
-    def hold(self, name, seconds=HOLD):
+    def hold(self, name):
         """The menu, the options screen and Esc read held keys."""
-        self.game.key_down(name)
-        time.sleep(seconds)
-        self.game.key_up(name)
-        time.sleep(SETTLE)
+        self.nav.press(name)
 
     def tap(self, *names):
         """Typed characters and the play keys' counted presses."""
         self.game.key(*names, delay_ms=80)
         time.sleep(SETTLE)
 
-    def open_item(self, moves, key):
-        for _ in range(moves):
-            self.hold(key)
+    def in_menu(self, item, where):
+        self.nav.expect(self.nav.menu_item, item, where)
+
+    def open_item(self, key, *items):
+        """Steps the menu highlight through `items`, checking each, and opens the last."""
+        for item in items:
+            self.nav.step(key, self.nav.menu_item, item, "menu")
         self.hold("space")
 
     def top_brightness(self, display):
@@ -102,29 +104,38 @@ def run(binary, failures, facts):
 def play_session(binary, env, failures, facts):
     with harness.Display() as display:
         with harness.Game(binary, display, env=env) as game:
-            session = Session(game)
             game.wait_for_window(90)
+            session = Session(game, display)
             time.sleep(1.5)
 
-            session.tap("a")                     # title -> menu, "START GAME"
+            session.tap("a")                     # title -> menu
+            session.in_menu("START GAME", "the menu at start-up")
             menu_top = session.top_brightness(display)
-            for _ in range(3):                   # "HI SCORES", "HOW TO PLAY", "CREDITS"
-                session.open_item(1, "Down")
+            for item in ("HI SCORES", "HOW TO PLAY", "CREDITS"):
+                session.open_item("Down", item)
                 time.sleep(0.5)
                 session.tap("b")                 # back to the menu
-            session.open_item(1, "Down")         # "OPTIONS"
+                session.in_menu(item, "the menu after " + item)
+            session.open_item("Down", "OPTIONS")
+            session.nav.expect(session.nav.options_entry, "effects", "options at first")
             session.hold("Left")                 # effects down a step, with its sample
-            session.hold("Down")
+            session.nav.step("Down", session.nav.options_entry, "music", "options")
             session.hold("Left")                 # music down a step
             session.hold("Right")
-            session.hold("Down")                 # the restart entry
-            session.hold("space")                # the window is opened again
+            steps = game.stdout().count("Changing volume to:")
+            if steps != 2:
+                raise harness.HarnessError("options: %d music steps for Left and Right" % steps)
+            session.nav.step("Down", session.nav.options_entry, "back", "options")
+            session.hold("space")                # the restart entry: the window is opened again
             time.sleep(1.5)
             game.wait_for_window(60)
             time.sleep(1.0)
+            if game.stdout().count("SetDesignScale information") != 2:
+                raise harness.HarnessError("options: Space on the restart entry started no graphics")
 
             session.tap("a")                     # title -> menu, still on "OPTIONS"
-            session.open_item(4, "Up")           # "START GAME"
+            session.in_menu("OPTIONS", "the menu after the restart")
+            session.open_item("Up", "CREDITS", "HOW TO PLAY", "HI SCORES", "START GAME")
             time.sleep(0.5)
             session.tap("Right", "Right", "Down", "x", "space")
             session.tap("Down", "Down", "Down", "z", "space")
@@ -138,7 +149,8 @@ def play_session(binary, env, failures, facts):
             # character Esc typed in its first frame and opens the menu,
             # still on "START GAME".
             session.hold("Escape")
-            session.hold("Up")                   # wraps to "QUIT"
+            session.in_menu("START GAME", "the menu after play")
+            session.nav.step("Up", session.nav.menu_item, "QUIT", "menu")  # wraps round
             game.key_down("space")               # the program ends while it is down
 
             status = game.wait_exit(timeout=120)
