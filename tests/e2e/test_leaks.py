@@ -67,10 +67,6 @@ class Session:
         self.game = game
         self.nav = screens.Navigator(game, display, SETTLE)
 
-    def hold(self, name):
-        """The menu, the options screen and Esc read held keys."""
-        self.nav.press(name)
-
     def tap(self, *names):
         """Typed characters and the play keys' counted presses."""
         self.game.key(*names, delay_ms=80)
@@ -79,11 +75,15 @@ class Session:
     def in_menu(self, item, where):
         self.nav.expect(self.nav.menu_item, item, where)
 
-    def open_item(self, key, *items):
-        """Steps the menu highlight through `items`, checking each, and opens the last."""
+    def open_item(self, key, items, read=None, expected=screens.OFF_MENU):
+        """Steps the menu highlight through `items`, checking each, and opens
+        the last with Space, checking that read(screenshot) gives `expected`."""
         for item in items:
             self.nav.step(key, self.nav.menu_item, item, "menu")
-        self.hold("space")
+        self.nav.step("space", read or self.nav.off_menu, expected, "the menu")
+
+    def options_step(self, key, read, expected, what, timeout=5):
+        self.nav.step(key, read, expected, "options, " + what, timeout)
 
     def top_brightness(self, display):
         """Mean brightness of the window's top 150 rows: the bright title
@@ -106,37 +106,40 @@ def play_session(binary, env, failures, facts):
         with harness.Game(binary, display, env=env) as game:
             game.wait_for_window(90)
             session = Session(game, display)
-            time.sleep(1.5)
+            session.nav.expect(session.nav.title, screens.TITLE, "start-up", timeout=60)
 
             session.tap("a")                     # title -> menu
             session.in_menu("START GAME", "the menu at start-up")
             menu_top = session.top_brightness(display)
             for item in ("HI SCORES", "HOW TO PLAY", "CREDITS"):
-                session.open_item("Down", item)
+                session.open_item("Down", [item])
                 time.sleep(0.5)
                 session.tap("b")                 # back to the menu
                 session.in_menu(item, "the menu after " + item)
-            session.open_item("Down", "OPTIONS")
-            session.nav.expect(session.nav.options_entry, "effects", "options at first")
-            session.hold("Left")                 # effects down a step, with its sample
-            session.nav.step("Down", session.nav.options_entry, "music", "options")
-            session.hold("Left")                 # music down a step
-            session.hold("Right")
-            steps = game.stdout().count("Changing volume to:")
-            if steps != 2:
-                raise harness.HarnessError("options: %d music steps for Left and Right" % steps)
-            session.nav.step("Down", session.nav.options_entry, "back", "options")
-            session.hold("space")                # the restart entry: the window is opened again
-            time.sleep(1.5)
+            nav = session.nav
+            session.open_item("Down", ["OPTIONS"], nav.options_entry, "effects")
+            # The effects a step down, with its sample: the end of the bar goes dark.
+            effects_end = (nav.origin[0] + 343 + 380, nav.origin[1] + 384)
+            session.options_step("Left", lambda shot: shot.pixel(*effects_end) != (0, 255, 0),
+                                 True, "the effects bar")
+            session.options_step("Down", nav.options_entry, "music", "entries")
+
+            def volume_lines(_):
+                return game.stdout().count("Changing volume to:")
+
+            session.options_step("Left", volume_lines, 1, "lines of music steps")
+            session.options_step("Right", volume_lines, 2, "lines of music steps")
+            session.options_step("Down", nav.options_entry, "back", "entries")  # the restart entry
+            # The window is opened again, on the title.
+            session.options_step("space", nav.title, screens.TITLE, "the restart", timeout=60)
             game.wait_for_window(60)
-            time.sleep(1.0)
             if game.stdout().count("SetDesignScale information") != 2:
                 raise harness.HarnessError("options: Space on the restart entry started no graphics")
 
             session.tap("a")                     # title -> menu, still on "OPTIONS"
             session.in_menu("OPTIONS", "the menu after the restart")
-            session.open_item("Up", "CREDITS", "HOW TO PLAY", "HI SCORES", "START GAME")
-            time.sleep(0.5)
+            session.open_item("Up", ["CREDITS", "HOW TO PLAY", "HI SCORES", "START GAME"],
+                              nav.play, screens.PLAY)
             session.tap("Right", "Right", "Down", "x", "space")
             session.tap("Down", "Down", "Down", "z", "space")
             session.tap("v", "Left", "x", "x", "space", "r")
@@ -148,13 +151,14 @@ def play_session(binary, env, failures, facts):
             # Esc: play -> title, the game dropped; the title takes the
             # character Esc typed in its first frame and opens the menu,
             # still on "START GAME".
-            session.hold("Escape")
-            session.in_menu("START GAME", "the menu after play")
+            session.nav.leave_play("the menu after play")
             session.nav.step("Up", session.nav.menu_item, "QUIT", "menu")  # wraps round
             game.key_down("space")               # the program ends while it is down
 
             status = game.wait_exit(timeout=120)
             stderr = game.stderr()
+            if nav.missed:
+                facts.append("%d presses unseen by the game, made again" % nav.missed)
             # The graphics restart starts the design scale again; the options
             # file holds the effects a step down and the music as it was.
             starts = game.stdout().count("SetDesignScale information")

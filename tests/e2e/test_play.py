@@ -67,13 +67,12 @@ def run(binary, failures, facts):
             game.wait_for_window(30)
             x, y, _, _ = game.window_geometry()
             nav = screens.Navigator(game, display)
-            time.sleep(1.0)
+            nav.expect(nav.title, screens.TITLE, "start-up", timeout=30)
             press(game, "a")        # the title leaves on a typed key
             nav.expect(nav.menu_item, "START GAME", "the menu at start-up")
-            nav.press("space")
-            time.sleep(0.3)
-            if nav.menu_item(display.screenshot()) is not None:
-                raise harness.HarnessError("still in the menu after Space on START GAME")
+            nav.step("space", nav.play, screens.PLAY, "the menu")
+            if nav.missed:
+                facts.append("%d presses unseen by the game, made again" % nav.missed)
             # Park the piece under the cursor in the bottom-right corner, away
             # from the cells that are compared.
             press(game, *(["Down"] * 12 + ["Right"] * 12))

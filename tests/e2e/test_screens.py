@@ -34,10 +34,6 @@ class Run:
         self.nav = screens.Navigator(game, display, SETTLE)
         self.origin = self.nav.origin
 
-    def press(self, name):
-        """Holds a key for a few frames; the menu and options read held keys."""
-        self.nav.press(name)
-
     def menu_step(self, key, item):
         self.nav.step(key, self.nav.menu_item, item, "menu")
 
@@ -63,13 +59,7 @@ class Run:
         return shot.pixel(self.origin[0] + x, self.origin[1] + y)
 
     def brightness(self, shot, x0, y0, x1, y1):
-        """Mean of r + g + b over a patch of the window, every 4th pixel."""
-        total = count = 0
-        for y in range(y0, y1, 4):
-            for x in range(x0, x1, 4):
-                total += sum(self.pixel(shot, x, y))
-                count += 1
-        return total / count
+        return screens.brightness(shot, self.origin, (x0, y0, x1, y1))
 
     def expect(self, condition, message):
         if not condition:
@@ -81,7 +71,7 @@ def run_screens(binary, failures, facts):
         with harness.Game(binary, display) as game:
             game.wait_for_window(30)
             run = Run(game, display, failures)
-            time.sleep(1.0)
+            run.nav.expect(run.nav.title, screens.TITLE, "start-up", timeout=30)
 
             title = run.shot("title")
             run.type("a")
@@ -99,24 +89,23 @@ def run_screens(binary, failures, facts):
 
             # START GAME, then Esc: the title, which takes the typed Esc and opens the menu.
             run.nav.expect(run.nav.menu_item, "START GAME", "the menu at first")
-            run.press("Return")
+            run.nav.step("Return", run.nav.play, screens.PLAY, "the menu")
             play = run.shot("play")
             run.expect(abs(run.brightness(play, 0, 0, 760, 760)
                            - run.brightness(menu, 0, 0, 760, 760)) > 10,
                        "START GAME did not change the screen")
-            run.press("Escape")
+            run.nav.leave_play("the menu after play")
             back = run.shot("menu_after_play")
             run.expect(abs(run.brightness(back, 0, 0, 1024, 768)
                            - run.brightness(menu, 0, 0, 1024, 768)) < 3,
                        "Esc in play did not lead back to the menu")
-            run.nav.expect(run.nav.menu_item, "START GAME", "the menu after play")
 
             # HI SCORES, HOW TO PLAY, CREDITS: each left with a typed key.
             info = {}
             for name, item in (("hiscores", "HI SCORES"), ("howtoplay", "HOW TO PLAY"),
                                ("credits", "CREDITS")):
                 run.menu_step("Down", item)
-                run.press("Return")
+                run.nav.step("Return", run.nav.off_menu, screens.OFF_MENU, "the menu")
                 info[name] = run.shot(name)
                 run.type("a")
                 run.shot("menu_after_" + name)
@@ -127,9 +116,8 @@ def run_screens(binary, failures, facts):
 
             # OPTIONS: music entry, two steps down, save.
             run.menu_step("Down", "OPTIONS")
-            run.press("Return")
+            run.nav.step("Return", run.nav.options_entry, "effects", "the menu")
             options = run.shot("options")
-            run.nav.expect(run.nav.options_entry, "effects", "options at first")
             green = (0, 255, 0)
             run.expect(run.pixel(options, 343 + 350, 512) == green,
                        "the music bar is not full at 1.0")
@@ -137,11 +125,8 @@ def run_screens(binary, failures, facts):
                        "the effects bar is not full at 1.0")
             run.options_step("Down", "music")
             for steps in (1, 2):
-                run.press("Left")
-                lines = game.stdout().count("Changing volume to:")
-                if lines != steps:
-                    raise harness.HarnessError("options: %d music steps after %d presses of Left"
-                                               % (lines, steps))
+                run.nav.step("Left", lambda _: game.stdout().count("Changing volume to:"), steps,
+                             "options, lines of volume steps")
             lowered = run.shot("options_music_lowered")
             music = f32(f32(f32(1.0) - f32(0.1)) - f32(0.1))
             fill = int(400 * music)  # 319 or 320 pixels
@@ -153,7 +138,7 @@ def run_screens(binary, failures, facts):
                        "the effects bar changed with the music")
             path = os.path.join(game.folder, "Options.dat")
             run.expect(not os.path.exists(path), "Options.dat written before a confirm")
-            run.press("Return")
+            run.nav.step("Return", lambda _: os.path.exists(path), True, "options, Options.dat written")
             expected = struct.pack("<ffi", 1.0, music, 0)
             try:
                 with open(path, "rb") as f:
@@ -174,14 +159,15 @@ def run_screens(binary, failures, facts):
             run.nav.expect(run.nav.options_entry, "music", "options after the save")
             run.options_step("Up", "effects")
             run.options_step("Up", "back")
-            run.press("Return")
+            run.nav.step("Return", run.nav.menu_item, "OPTIONS", "options")
             run.shot("menu_after_options")
-            run.nav.expect(run.nav.menu_item, "OPTIONS", "the menu after the options")
             run.menu_step("Down", "QUIT")
             run.shot("menu_quit")
             game.key_down("Return")
             status = game.wait_exit(10)
             facts.append("exit status %s" % status)
+            if run.nav.missed:
+                facts.append("%d presses unseen by the game, made again" % run.nav.missed)
             run.expect(status == 0, "QUIT ended with status %s" % status)
             if game.stderr().strip():
                 failures.append("standard error: " + game.stderr().strip())
