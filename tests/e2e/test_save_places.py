@@ -203,9 +203,11 @@ def check_huge_and_endless_tables(binary, failures):
 def main():
     binary = sys.argv[1]
     failures = []
-    check_locked_folder(binary, failures)
-    check_linked_options(binary, failures)
-    check_huge_and_endless_tables(binary, failures)
+    for check in (check_locked_folder, check_linked_options, check_huge_and_endless_tables):
+        try:
+            check(binary, failures)
+        except harness.HarnessError as error:  # a step that did not lead where it should
+            failures.append("%s: %s" % (check.__name__, error))
     for failure in failures:
         print("FAIL:", failure)
     print("test_save_places: %s" % ("failed" if failures else "passed"))
