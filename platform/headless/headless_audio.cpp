@@ -2,6 +2,7 @@
 // that plays for the sound's real length on the virtual clock, in silence.
 #include <algorithm>
 
+#include "platform/common/channel_ids.h"
 #include "platform/common/sound_data.h"
 #include "platform/headless/headless_state.h"
 
@@ -43,10 +44,11 @@ SoundHandle LoadSoundAsset(std::string_view path, int flags) { return LoadSoundD
 ChannelHandle PlaySoundOn(const SoundHandle& sound, ChannelHandle channel) {
   if (!sound) return NoChannel;
   HeadlessState& state = Headless();
-  if (channel == NoChannel) channel = state.nextChannel++;
-  // A given channel is taken over; new ones never collide with it.
-  else if (channel >= state.nextChannel)
-    state.nextChannel = channel + 1;
+  if (channel == NoChannel) {
+    channel = NewChannel(state.lastChannel, ChannelIsPlaying);
+  } else if (channel > state.lastChannel) {
+    state.lastChannel = channel;  // a given channel is taken over; new ones count on from it
+  }
   if (!state.keepVoiceHistory) DropSilentVoices(state, channel);
   headless::Voice voice;
   voice.channel = channel;

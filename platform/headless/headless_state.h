@@ -44,7 +44,7 @@ struct HeadlessState {
   bool soundDevice = true;
   std::vector<headless::Voice> voices;
   bool keepVoiceHistory = true;
-  ChannelHandle nextChannel = 1;
+  ChannelHandle lastChannel = NoChannel;  // the latest channel given or taken
 };
 
 HeadlessState& Headless();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/common/input_state.h"
+#include "platform/common/utf8.h"
 #include "platform/platform.h"
 #include "platform/sdl/frame_queue.h"
 #include "platform/sdl/sdl_backend.h"
@@ -110,11 +111,12 @@ void TakeKey(const SDL_KeyboardEvent& event) {
   if (const int code = TypedCodeOf(event.keysym.sym); code != 0) input.TypeChar(code);
 }
 
+// Every typed character reaches the game, which decides what it accepts. Its
+// characters are 16 bits wide, so a point past U+FFFF has no code; control
+// characters come from their keys.
 void TakeText(const char* text) {
-  // Only plain ASCII reaches the game; other characters have no code in its font.
-  for (const char* c = text; *c != '\0'; ++c) {
-    const auto code = static_cast<unsigned char>(*c);
-    if (code >= 32 && code < 127) Input().TypeChar(code);
+  for (const char32_t point : DecodeUtf8(text)) {
+    if (point >= 32 && point != 127 && point <= 0xFFFF) Input().TypeChar(static_cast<int>(point));
   }
 }
 

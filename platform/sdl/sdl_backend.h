@@ -29,6 +29,9 @@ const char* VideoFailure();
 // mixer silent: sounds still load and starts never play.
 void StartAudio();
 void StopAudio();
+// A new voice waits for its level before it is mixed; those still waiting
+// when the frame is shown were given none and play at the full level.
+void StartWaitingVoices();
 
 // Closes the window and the audio device and leaves SDL, before the process ends.
 void ShutDown();

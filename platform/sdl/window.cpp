@@ -132,6 +132,7 @@ int WindowHeight() { return Module().height; }
 
 void PresentFrame(int /*sync*/) {
   sdl::PumpEvents();
+  sdl::StartWaitingVoices();
   WindowModule& module = Module();
   // The frame is drawn before the wait, so that it is shown at its time. One
   // equal to the frame on screen is not drawn or shown again: it is there.

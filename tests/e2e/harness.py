@@ -29,10 +29,9 @@ Game(binary, display, env=None, audio="dummy", frame_log=False, args=(), prepare
     .folder                  the game's folder: only the binary, and what it writes there
     .wait_for_window(timeout=30) -> the window id
     .window_geometry() -> (x, y, width, height)
-    .key(*names), .key_down(name), .key_up(name), .type_text(text)
-    .hold(name, seconds)     down, then up after that long, timed by one xdotool run
-                             (a slow start of a second run cannot stretch the hold
-                             into a key repeat)
+    .press(name, hold_ms=40)  holds a key, for the screens that read held keys
+    .key(*names), .key_down(name), .type_text(text)
+                             each one xdotool call, the window focused first
     .request_close()         asks the window to close, as its close button would
     .running(), .wait_exit(timeout) -> status or None, .stop() (SIGTERM, then SIGKILL)
     .stdout(), .stderr()     everything written so far
@@ -52,6 +51,7 @@ import tempfile
 import time
 
 WINDOW_NAME = "Quorvel"
+HOLD_MS = 40  # a held key: over two frames of 16.7 ms, far inside the 7-frame repeat
 
 
 class HarnessError(Exception):
@@ -319,30 +319,32 @@ class Game:
 
     # ---- keys ----
 
-    def _focus(self):
-        # No window manager: give the window the keyboard focus directly.
-        _run(["xdotool", "windowfocus", "--sync", self.wait_for_window(5)], self.display.name)
-
-    def key(self, *names, delay_ms=60):
-        self._focus()
-        _run(["xdotool", "key", "--delay", str(delay_ms)] + list(names), self.display.name)
-
-    def key_down(self, name):
-        self._focus()
-        _run(["xdotool", "keydown", name], self.display.name)
-
-    def key_up(self, name):
-        self._focus()
-        _run(["xdotool", "keyup", name], self.display.name)
-
-    def hold(self, name, seconds):
-        self._focus()
-        _run(["xdotool", "keydown", name, "sleep", "%.3f" % seconds, "keyup", name],
+    def _xdotool(self, *commands):
+        """One xdotool call: the window gets the keyboard focus (there is no
+        window manager to give it), then the commands. A key's down and up in
+        one call come a set time apart, however busy the machine is with
+        starting processes."""
+        _run(["xdotool", "windowfocus", "--sync", self.wait_for_window(5)] + list(commands),
              self.display.name)
 
+    def press(self, name, hold_ms=HOLD_MS):
+        """Holds a key down for hold_ms. The menu and the options screen read
+        held keys and repeat a move every 7 frames (117 ms): a hold well
+        inside that moves them once."""
+        self._xdotool("keydown", "--delay", "0", name, "sleep", "%.3f" % (hold_ms / 1000),
+                      "keyup", "--delay", "0", name)
+
+    def key(self, *names, delay_ms=60):
+        """Types keys one after another, each down and up: typed characters
+        and the play screen's counted presses."""
+        self._xdotool("key", "--delay", str(delay_ms), *names)
+
+    def key_down(self, name):
+        """A key pressed and left down, for a press that ends the program."""
+        self._xdotool("keydown", name)
+
     def type_text(self, text, delay_ms=60):
-        self._focus()
-        _run(["xdotool", "type", "--delay", str(delay_ms), text], self.display.name)
+        self._xdotool("type", "--delay", str(delay_ms), text)
 
     # ---- records ----
 

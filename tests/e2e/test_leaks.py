@@ -28,10 +28,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+import screens  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SUPPRESSIONS = os.path.join(HERE, "lsan.supp")
-HOLD = 0.07    # a held key: a few frames, under the 7-frame repeat
 SETTLE = 0.4   # the repeat delay runs out, and a sanitized frame is slow
 
 # The frame-pointer stacks: the slow unwinder (fast_unwind_on_malloc=0)
@@ -63,23 +63,27 @@ def preload(binary, folder):
 
 
 class Session:
-    def __init__(self, game):
+    def __init__(self, game, display):
         self.game = game
-
-    def hold(self, name, seconds=HOLD):
-        """The menu, the options screen and Esc read held keys."""
-        self.game.hold(name, seconds)
-        time.sleep(SETTLE)
+        self.nav = screens.Navigator(game, display, SETTLE)
 
     def tap(self, *names):
         """Typed characters and the play keys' counted presses."""
         self.game.key(*names, delay_ms=80)
         time.sleep(SETTLE)
 
-    def open_item(self, moves, key):
-        for _ in range(moves):
-            self.hold(key)
-        self.hold("space")
+    def in_menu(self, item, where):
+        self.nav.expect(self.nav.menu_item, item, where)
+
+    def open_item(self, key, items, read=None, expected=screens.OFF_MENU):
+        """Steps the menu highlight through `items`, checking each, and opens
+        the last with Space, checking that read(screenshot) gives `expected`."""
+        for item in items:
+            self.nav.step(key, self.nav.menu_item, item, "menu")
+        self.nav.step("space", read or self.nav.off_menu, expected, "the menu")
+
+    def options_step(self, key, read, expected, what, timeout=5):
+        self.nav.step(key, read, expected, "options, " + what, timeout)
 
     def top_brightness(self, display):
         """Mean brightness of the window's top 150 rows: the bright title
@@ -100,30 +104,42 @@ def run(binary, failures, facts):
 def play_session(binary, env, failures, facts):
     with harness.Display() as display:
         with harness.Game(binary, display, env=env) as game:
-            session = Session(game)
             game.wait_for_window(90)
-            time.sleep(1.5)
+            session = Session(game, display)
+            session.nav.expect(session.nav.title, screens.TITLE, "start-up", timeout=60)
 
-            session.tap("a")                     # title -> menu, "START GAME"
+            session.tap("a")                     # title -> menu
+            session.in_menu("START GAME", "the menu at start-up")
             menu_top = session.top_brightness(display)
-            for _ in range(3):                   # "HI SCORES", "HOW TO PLAY", "CREDITS"
-                session.open_item(1, "Down")
+            for item in ("HI SCORES", "HOW TO PLAY", "CREDITS"):
+                session.open_item("Down", [item])
                 time.sleep(0.5)
                 session.tap("b")                 # back to the menu
-            session.open_item(1, "Down")         # "OPTIONS"
-            session.hold("Left")                 # effects down a step, with its sample
-            session.hold("Down")
-            session.hold("Left")                 # music down a step
-            session.hold("Right")
-            session.hold("Down")                 # the restart entry
-            session.hold("space")                # the window is opened again
-            time.sleep(1.5)
+                session.in_menu(item, "the menu after " + item)
+            nav = session.nav
+            session.open_item("Down", ["OPTIONS"], nav.options_entry, "effects")
+            # The effects a step down, with its sample: the end of the bar goes dark.
+            effects_end = (nav.origin[0] + 343 + 380, nav.origin[1] + 384)
+            session.options_step("Left", lambda shot: shot.pixel(*effects_end) != (0, 255, 0),
+                                 True, "the effects bar")
+            session.options_step("Down", nav.options_entry, "music", "entries")
+
+            def volume_lines(_):
+                return game.stdout().count("Changing volume to:")
+
+            session.options_step("Left", volume_lines, 1, "lines of music steps")
+            session.options_step("Right", volume_lines, 2, "lines of music steps")
+            session.options_step("Down", nav.options_entry, "back", "entries")  # the restart entry
+            # The window is opened again, on the title.
+            session.options_step("space", nav.title, screens.TITLE, "the restart", timeout=60)
             game.wait_for_window(60)
-            time.sleep(1.0)
+            if game.stdout().count("SetDesignScale information") != 2:
+                raise harness.HarnessError("options: Space on the restart entry started no graphics")
 
             session.tap("a")                     # title -> menu, still on "OPTIONS"
-            session.open_item(4, "Up")           # "START GAME"
-            time.sleep(0.5)
+            session.in_menu("OPTIONS", "the menu after the restart")
+            session.open_item("Up", ["CREDITS", "HOW TO PLAY", "HI SCORES", "START GAME"],
+                              nav.play, screens.PLAY)
             session.tap("Right", "Right", "Down", "x", "space")
             session.tap("Down", "Down", "Down", "z", "space")
             session.tap("v", "Left", "x", "x", "space", "r")
@@ -135,12 +151,14 @@ def play_session(binary, env, failures, facts):
             # Esc: play -> title, the game dropped; the title takes the
             # character Esc typed in its first frame and opens the menu,
             # still on "START GAME".
-            session.hold("Escape")
-            session.hold("Up")                   # wraps to "QUIT"
+            session.nav.leave_play("the menu after play")
+            session.nav.step("Up", session.nav.menu_item, "QUIT", "menu")  # wraps round
             game.key_down("space")               # the program ends while it is down
 
             status = game.wait_exit(timeout=120)
             stderr = game.stderr()
+            if nav.missed:
+                facts.append("%d presses unseen by the game, made again" % nav.missed)
             # The graphics restart starts the design scale again; the options
             # file holds the effects a step down and the music as it was.
             starts = game.stdout().count("SetDesignScale information")

@@ -16,6 +16,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+import screens  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSETS = os.path.join(REPO, "Quorvel.data")
@@ -59,23 +60,19 @@ def press(game, *keys):
     time.sleep(0.2)
 
 
-def hold(game, key, seconds=0.2):
-    game.key_down(key)
-    time.sleep(seconds)
-    game.key_up(key)
-    time.sleep(0.2)
-
-
 def run(binary, failures, facts):
     block_colours = [block_colour(os.path.join(ASSETS, name)) for name in BLOCK_FILES]
     with harness.Display(*SCREEN) as display:
         with harness.Game(binary, display) as game:
             game.wait_for_window(30)
             x, y, _, _ = game.window_geometry()
-            time.sleep(1.0)
+            nav = screens.Navigator(game, display)
+            nav.expect(nav.title, screens.TITLE, "start-up", timeout=30)
             press(game, "a")        # the title leaves on a typed key
-            hold(game, "space")     # the menu starts "START GAME", highlighted at start-up
-            time.sleep(0.3)
+            nav.expect(nav.menu_item, "START GAME", "the menu at start-up")
+            nav.step("space", nav.play, screens.PLAY, "the menu")
+            if nav.missed:
+                facts.append("%d presses unseen by the game, made again" % nav.missed)
             # Park the piece under the cursor in the bottom-right corner, away
             # from the cells that are compared.
             press(game, *(["Down"] * 12 + ["Right"] * 12))

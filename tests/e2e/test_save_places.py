@@ -20,8 +20,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+import screens  # noqa: E402
 
-HOLD = 0.06    # a held key: a few frames, shorter than the 7-frame repeat
 SETTLE = 0.3   # long enough for the delay of 7 frames to run out
 # A stored flag field of 257 loads as the flag 1, which the graphics start sets
 # back to 0: a confirm on the options screen saves 0, with the volumes as they
@@ -29,48 +29,24 @@ SETTLE = 0.3   # long enough for the delay of 7 frames to run out
 STORED = struct.pack("<ffi", 0.5, 0.25, 257)
 CONFIRMED = struct.pack("<ffi", 0.5, 0.25, 0)
 TABLE = b"".join(bytes([3]) + b"ABC" + struct.pack("<i", 100 * (i + 1)) for i in range(10))
-OPTIONS_ITEM = 4
 # A start-up that reads the whole of a huge file shows far above this.
 MEMORY_MARGIN_MIB = 64
 FIRST_FRAME_TIMEOUT = 20
 
 
-def press(game, name):
-    """Holds a key for a few frames: the menu and the options screen read held keys."""
-    game.hold(name, HOLD)
-    time.sleep(SETTLE)
-
-
-def highlighted_item(game, display):
-    """The menu item drawn in full white (the others are dimmed), by rows of
-    50 pixels from the window's middle."""
-    x0, y0, width, height = game.window_geometry()
-    shot = display.screenshot()
-
-    def white(row):
-        y_mid = height // 2 + 50 * row
-        return sum(1 for y in range(y_mid - 15, y_mid + 16, 3)
-                   for x in range(width // 2 - 200, width // 2 + 200, 2)
-                   if min(shot.pixel(x0 + x, y0 + y)) > 235)
-
-    counts = [white(row) for row in range(6)]
-    return counts.index(max(counts))
-
-
 def confirm_options(game, display):
-    """From the title through the menu to the options screen, and Enter there.
-    A held Down may repeat, so the highlight is looked at after each."""
+    """From the title through the menu to the options screen, and Enter there,
+    each step checked on the screen before the next."""
     game.wait_for_window(30)
-    time.sleep(1.0)
+    nav = screens.Navigator(game, display, SETTLE)
+    nav.expect(nav.title, screens.TITLE, "start-up", timeout=30)
     game.key("a")
-    time.sleep(1.0)  # the menu's own key delay runs out
-    for _ in range(12):
-        if highlighted_item(game, display) == OPTIONS_ITEM:
-            break
-        press(game, "Down")
-    press(game, "Return")
+    nav.expect(nav.menu_item, "START GAME", "the menu at first")
+    for item in ("HI SCORES", "HOW TO PLAY", "CREDITS", "OPTIONS"):
+        nav.step("Down", nav.menu_item, item, "the menu")
+    nav.step("Return", nav.options_entry, "effects", "the menu")
+    nav.press("Return")
     time.sleep(0.5)
-    press(game, "Return")
 
 
 def read(path):
@@ -227,9 +203,11 @@ def check_huge_and_endless_tables(binary, failures):
 def main():
     binary = sys.argv[1]
     failures = []
-    check_locked_folder(binary, failures)
-    check_linked_options(binary, failures)
-    check_huge_and_endless_tables(binary, failures)
+    for check in (check_locked_folder, check_linked_options, check_huge_and_endless_tables):
+        try:
+            check(binary, failures)
+        except harness.HarnessError as error:  # a step that did not lead where it should
+            failures.append("%s: %s" % (check.__name__, error))
     for failure in failures:
         print("FAIL:", failure)
     print("test_save_places: %s" % ("failed" if failures else "passed"))

@@ -2,7 +2,8 @@
 """The menu-side screens of the real game under Xvfb, from an empty folder:
 the title, a key to the menu, every menu item and back again, the options
 screen lowering the music volume and saving "Options.dat", and "QUIT"
-ending the program with status 0.
+ending the program with status 0. Each key that moves through the menu or the
+options screen is checked to have landed where it should before the next acts.
 
 Usage: test_screens.py <path to the game binary>. Exit status 0 when it passes.
 With QUORVEL_SCREENSHOTS set to a folder, each screen is saved there as a PNG
@@ -17,8 +18,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+import screens  # noqa: E402
 
-HOLD = 0.06    # a held key: a few frames, shorter than the 7-frame repeat
 SETTLE = 0.3   # long enough for the delay of 7 frames to run out
 
 
@@ -30,12 +31,14 @@ class Run:
     def __init__(self, game, display, failures):
         self.game, self.display, self.failures = game, display, failures
         self.shots = os.environ.get("QUORVEL_SCREENSHOTS")
-        self.origin = (0, 0)
+        self.nav = screens.Navigator(game, display, SETTLE)
+        self.origin = self.nav.origin
 
-    def press(self, name):
-        """Holds a key for a few frames; the menu and options read held keys."""
-        self.game.hold(name, HOLD)
-        time.sleep(SETTLE)
+    def menu_step(self, key, item):
+        self.nav.step(key, self.nav.menu_item, item, "menu")
+
+    def options_step(self, key, entry):
+        self.nav.step(key, self.nav.options_entry, entry, "options")
 
     def type(self, name):
         self.game.key(name)
@@ -56,13 +59,7 @@ class Run:
         return shot.pixel(self.origin[0] + x, self.origin[1] + y)
 
     def brightness(self, shot, x0, y0, x1, y1):
-        """Mean of r + g + b over a patch of the window, every 4th pixel."""
-        total = count = 0
-        for y in range(y0, y1, 4):
-            for x in range(x0, x1, 4):
-                total += sum(self.pixel(shot, x, y))
-                count += 1
-        return total / count
+        return screens.brightness(shot, self.origin, (x0, y0, x1, y1))
 
     def expect(self, condition, message):
         if not condition:
@@ -72,11 +69,9 @@ class Run:
 def run_screens(binary, failures, facts):
     with harness.Display() as display:
         with harness.Game(binary, display) as game:
-            run = Run(game, display, failures)
             game.wait_for_window(30)
-            x, y, _, _ = game.window_geometry()
-            run.origin = (x, y)
-            time.sleep(1.0)
+            run = Run(game, display, failures)
+            run.nav.expect(run.nav.title, screens.TITLE, "start-up", timeout=30)
 
             title = run.shot("title")
             run.type("a")
@@ -93,12 +88,13 @@ def run_screens(binary, failures, facts):
                        "the menu changed the picture above the band")
 
             # START GAME, then Esc: the title, which takes the typed Esc and opens the menu.
-            run.press("Return")
+            run.nav.expect(run.nav.menu_item, "START GAME", "the menu at first")
+            run.nav.step("Return", run.nav.play, screens.PLAY, "the menu")
             play = run.shot("play")
             run.expect(abs(run.brightness(play, 0, 0, 760, 760)
                            - run.brightness(menu, 0, 0, 760, 760)) > 10,
                        "START GAME did not change the screen")
-            run.press("Escape")
+            run.nav.leave_play("the menu after play")
             back = run.shot("menu_after_play")
             run.expect(abs(run.brightness(back, 0, 0, 1024, 768)
                            - run.brightness(menu, 0, 0, 1024, 768)) < 3,
@@ -106,28 +102,31 @@ def run_screens(binary, failures, facts):
 
             # HI SCORES, HOW TO PLAY, CREDITS: each left with a typed key.
             info = {}
-            for name in ("hiscores", "howtoplay", "credits"):
-                run.press("Down")
-                run.press("Return")
+            for name, item in (("hiscores", "HI SCORES"), ("howtoplay", "HOW TO PLAY"),
+                               ("credits", "CREDITS")):
+                run.menu_step("Down", item)
+                run.nav.step("Return", run.nav.off_menu, screens.OFF_MENU, "the menu")
                 info[name] = run.shot(name)
                 run.type("a")
                 run.shot("menu_after_" + name)
+                run.nav.expect(run.nav.menu_item, item, "the menu after " + item)
             howto = run.brightness(info["howtoplay"], 0, 200, 1024, 680)
             run.expect(abs(howto - run.brightness(info["credits"], 0, 200, 1024, 680)) > 5,
                        "the how-to-play picture does not show")
 
             # OPTIONS: music entry, two steps down, save.
-            run.press("Down")
-            run.press("Return")
+            run.menu_step("Down", "OPTIONS")
+            run.nav.step("Return", run.nav.options_entry, "effects", "the menu")
             options = run.shot("options")
             green = (0, 255, 0)
             run.expect(run.pixel(options, 343 + 350, 512) == green,
                        "the music bar is not full at 1.0")
             run.expect(run.pixel(options, 343 + 350, 384) == green,
                        "the effects bar is not full at 1.0")
-            run.press("Down")
-            run.press("Left")
-            run.press("Left")
+            run.options_step("Down", "music")
+            for steps in (1, 2):
+                run.nav.step("Left", lambda _: game.stdout().count("Changing volume to:"), steps,
+                             "options, lines of volume steps")
             lowered = run.shot("options_music_lowered")
             music = f32(f32(f32(1.0) - f32(0.1)) - f32(0.1))
             fill = int(400 * music)  # 319 or 320 pixels
@@ -139,7 +138,7 @@ def run_screens(binary, failures, facts):
                        "the effects bar changed with the music")
             path = os.path.join(game.folder, "Options.dat")
             run.expect(not os.path.exists(path), "Options.dat written before a confirm")
-            run.press("Return")
+            run.nav.step("Return", lambda _: os.path.exists(path), True, "options, Options.dat written")
             expected = struct.pack("<ffi", 1.0, music, 0)
             try:
                 with open(path, "rb") as f:
@@ -154,16 +153,21 @@ def run_screens(binary, failures, facts):
                          "Changing volume to:%#.9g" % music):
                 run.expect(step in out, "no line %r on standard output" % step)
 
-            # Back to the menu, which opens on OPTIONS; one down is QUIT.
-            run.press("Down")
-            run.press("Down")
-            run.press("Return")
+            # Back to the menu, which opens on OPTIONS; one down is QUIT. Up
+            # twice from the music wraps round to "Back" with a change to see
+            # at each step (the restart entry just before it looks the same).
+            run.nav.expect(run.nav.options_entry, "music", "options after the save")
+            run.options_step("Up", "effects")
+            run.options_step("Up", "back")
+            run.nav.step("Return", run.nav.menu_item, "OPTIONS", "options")
             run.shot("menu_after_options")
-            run.press("Down")
+            run.menu_step("Down", "QUIT")
             run.shot("menu_quit")
             game.key_down("Return")
             status = game.wait_exit(10)
             facts.append("exit status %s" % status)
+            if run.nav.missed:
+                facts.append("%d presses unseen by the game, made again" % run.nav.missed)
             run.expect(status == 0, "QUIT ended with status %s" % status)
             if game.stderr().strip():
                 failures.append("standard error: " + game.stderr().strip())

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "platform/common/embedded_files.h"
 #include "platform/common/ogg_decoder.h"
@@ -186,6 +187,21 @@ TEST_F(VoiceTest, ALoopingSoundPlaysOnPastItsEnd) {
   const ChannelHandle channel = PlaySoundOn(turn, NoChannel);
   headless::AdvanceClock(10000);
   EXPECT_TRUE(ChannelIsPlaying(channel));
+}
+
+TEST_F(VoiceTest, NewChannelsWrapFromTheLargestToOneAndPassThoseStillPlaying) {
+  RegisterRealAssets();
+  const SoundHandle loop = LoadSoundAsset(RealAsset("turn.ogg"), 1);
+  const SoundHandle turn = LoadSoundAsset(RealAsset("turn.ogg"), 0);
+  ASSERT_TRUE(loop && turn);
+  constexpr ChannelHandle largest = std::numeric_limits<ChannelHandle>::max();
+  EXPECT_EQ(PlaySoundOn(loop, 1), 1);
+  EXPECT_EQ(PlaySoundOn(turn, largest - 1), largest - 1);
+  EXPECT_EQ(PlaySoundOn(turn, NoChannel), largest);
+  EXPECT_EQ(PlaySoundOn(turn, NoChannel), 2);  // the loop still plays on 1
+  EXPECT_TRUE(ChannelIsPlaying(1));
+  headless::AdvanceClock(1000);
+  EXPECT_EQ(PlaySoundOn(turn, NoChannel), 3);
 }
 
 TEST_F(VoiceTest, NamesThatCannotBeLoadedGiveNone) {

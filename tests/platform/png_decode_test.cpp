@@ -107,14 +107,17 @@ TEST(PngDecodeTest, EveryFormatBecomesRgba8) {
 }
 
 // A PNG chunk with its length and CRC, for hand-made headers.
-std::vector<unsigned char> Chunk(const char* type, std::vector<unsigned char> data) {
-  std::vector<unsigned char> chunk;
-  const uint32_t length = uint32_t(data.size());
-  for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(uint8_t(length >> shift));
-  chunk.insert(chunk.end(), type, type + 4);
-  chunk.insert(chunk.end(), data.begin(), data.end());
-  const uLong crc = crc32(0, chunk.data() + 4, uInt(chunk.size() - 4));
-  for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(uint8_t(crc >> shift));
+// Sized once and filled in place: growing it byte by byte makes GCC 12's
+// optimiser warn of overreads that cannot happen.
+std::vector<unsigned char> Chunk(const char* type, const std::vector<unsigned char>& data) {
+  std::vector<unsigned char> chunk(4 + 4 + data.size() + 4);
+  const auto putBigEndian = [&chunk](std::size_t at, uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) chunk[at + i] = uint8_t(value >> (24 - 8 * i));
+  };
+  putBigEndian(0, uint32_t(data.size()));
+  std::copy(type, type + 4, chunk.begin() + 4);
+  std::copy(data.begin(), data.end(), chunk.begin() + 8);
+  putBigEndian(8 + data.size(), uint32_t(crc32(0, chunk.data() + 4, uInt(4 + data.size()))));
   return chunk;
 }
 

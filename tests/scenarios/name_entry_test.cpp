@@ -35,9 +35,9 @@ TEST(NameEntry, TypedCharactersOneAFrame) {
        "ABCDEFGHIJKLMNOPQR",
        "65\n66\n67\n68\n69\n70\n71\n72\n73\n74\n75\n76\n77\n78\n79\n80\n81\n82\n83\n84\n"},
       {"only what the font has, up to 96",
-       {'"', '&', '`', '{', '~', 200, '1', ' '},
+       {'"', '&', '`', '{', '~', 200, 0x141, '1', ' '},
        "`1 ",
-       "34\n38\n96\n123\n126\n200\n49\n32\n"},
+       "34\n38\n96\n123\n126\n200\n321\n49\n32\n"},
       {"backspace on an empty name", {8}, "", "8\n"},
       {"backspace removes the last", {'a', 'b', 8, 'c'}, "AC", "65\n66\n8\n67\n"},
   };
