@@ -34,6 +34,11 @@ struct WindowModule {
   // the wall-clock time in microseconds. Tests and benchmarks count frames by it.
   bool frameLogChecked = false;
   std::unique_ptr<std::FILE, FileCloser> frameLog;
+  // SDL_RenderFlush hands the frame's calls to OpenGL, and a software OpenGL
+  // rasterizes them only when it must: without glFlush that would wait for
+  // the present, after the frame's wait, and show the frame late by as long
+  // as it takes to draw. Null but for the OpenGL renderer.
+  void (*glFlush)() = nullptr;
 };
 
 WindowModule& Module() {
@@ -98,6 +103,10 @@ int OpenWindow(int width, int height, int /*depth*/, int rate, int /*flags*/, in
   ++rendererGeneration;
   module.width = width;
   module.height = height;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(currentRenderer, &info) == 0 && SDL_strcmp(info.name, "opengl") == 0) {
+    module.glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+  }
 
   SDL_StartTextInput();
   // Input events of the old window must not reach the new one's input state.
@@ -124,6 +133,7 @@ void CloseWindow() {
   }
   module.width = 0;
   module.height = 0;
+  module.glFlush = nullptr;
 }
 
 int WindowWidth() { return Module().width; }
@@ -137,7 +147,10 @@ void PresentFrame(int /*sync*/) {
   // The frame is drawn before the wait, so that it is shown at its time. One
   // equal to the frame on screen is not drawn or shown again: it is there.
   const bool drawn = currentRenderer != nullptr && sdl::DrawQueuedFrame(currentRenderer);
-  if (drawn) SDL_RenderFlush(currentRenderer);
+  if (drawn) {
+    SDL_RenderFlush(currentRenderer);
+    if (module.glFlush != nullptr) module.glFlush();
+  }
   const int64_t wait = module.pacer.NextWait(MillisecondClock());
   if (wait > 0) SleepMillis(static_cast<int>(wait));
   if (currentRenderer == nullptr) return;
