@@ -1,8 +1,10 @@
 // Every program-wide variable of the game, with its value at start. The one
-// instance is `State`. The few that the kit and the records read and write live
-// in their own layers (`Kit`: the volumes and the design scale; `Records`: the
-// high-score slot and the typed name); `ResetProgramState` puts all of them
-// back to their start (tests begin from there).
+// instance is `State`. The few that the kit and the records use of their own
+// accord live in their own layers (`Kit`: the volumes and the design scale;
+// `Records`: the high-score slot and the typed name). The window flag stays
+// here: the records read and write it in "Options.dat" only as a parameter of
+// LoadOptions and SaveOptions. `ResetProgramState` puts all of them back to
+// their start (tests begin from there).
 #pragma once
 
 #include <array>
@@ -36,7 +38,8 @@ struct ProgramState {
   int32_t GameState = StateTitle;
   uint8_t RestartGraphics = 0;
 
-  // Settings ("Options.dat", with the two volumes in `Kit`).
+  // Settings ("Options.dat", with the two volumes in `Kit`); loaded and saved
+  // through the records' options file, used by the game alone.
   uint8_t WindowFlag = 0;
 
   // Score and timers (all timers count frames).

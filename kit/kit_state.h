@@ -1,10 +1,13 @@
-// The program-wide values the kit reads: the level of each volume class and
-// the design scale. The game and the options file set the volumes;
-// SetDesignScale sets the scale at every graphics start.
+// The program-wide values of the kit: the level of each volume class, which
+// the kit reads as it plays a sound, and the design scale, which the kit's
+// SetDesignScale writes at every graphics start and the drawing reads. The
+// options file and the options screen set the volumes.
 #pragma once
 
 struct KitState {
-  // Sound classes 1 (effects) and 2 (music), 0.0 to 1.0 from the options screen.
+  // Sound classes 1 (effects) and 2 (music). The options screen steps them by
+  // tenths between 0.0 and 1.0, but a stored file may hold any value, which
+  // is used as loaded (a NaN loads as 1.0).
   float EffectsVolume = 1.0f;
   float MusicVolume = 1.0f;
 

@@ -1,7 +1,7 @@
-// Volumes from a damaged "Options.dat" (NaN, infinite, huge) through the real
-// frame loop: drawn and played as loaded (a NaN as the default), stepped on
-// the options screen, saved, and a game played on them, without an error or
-// a hang.
+// Volumes from "Options.dat" through the real frame loop: two different ones
+// each in its own class, and damaged ones (NaN, infinite, huge) drawn and
+// played as loaded (a NaN as the default), stepped on the options screen,
+// saved, and a game played on them, without an error or a hang.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -172,6 +172,43 @@ TEST(StoredVolumeScenarios, NonFiniteAndHugeVolumesAreDrawnSteppedSavedAndPlayed
     }
     EXPECT_EQ(effectsInPlay > 0, row.afterRight > 0);
   }
+}
+
+// The two stored volumes differ, so each is seen to reach its own class: the
+// level of the music started at start-up, and the options screen's two bars
+// in their order.
+TEST(StoredVolumeScenarios, EachStoredVolumeLoadsIntoItsOwnClass) {
+  Scenario scenario;
+  {
+    const float effects = 0.25f;
+    const float music = 0.75f;
+    const uint32_t flag = 0;
+    std::ofstream file("Options.dat", std::ios::binary);
+    file.write(reinterpret_cast<const char*>(&effects), 4);
+    file.write(reinterpret_cast<const char*>(&music), 4);
+    file.write(reinterpret_cast<const char*>(&flag), 4);
+  }
+  OpenFromMenu(scenario, OptionsItem);
+  std::vector<headless::Voice> startupMusic;
+  float effectsAtStart = 0, musicAtStart = 0;
+  scenario.At(0, [&] {
+    startupMusic = VoicesOf("music.ogg");
+    effectsAtStart = Kit.EffectsVolume;
+    musicAtStart = Kit.MusicVolume;
+  });
+  std::vector<float> fills;
+  scenario.Every([&](int64_t frame) {
+    if (frame == 3) fills = FillWidths(headless::DrawCalls());
+    headless::TakeDrawCalls();
+  });
+  const Scenario::Result result = scenario.Run(4);
+
+  ASSERT_FALSE(result.error.has_value()) << *result.error;
+  EXPECT_EQ(effectsAtStart, 0.25f);
+  EXPECT_EQ(musicAtStart, 0.75f);
+  ASSERT_EQ(startupMusic.size(), 1u);
+  EXPECT_EQ(startupMusic.front().level, 0.75f);
+  EXPECT_EQ(fills, (std::vector<float>{100.0f, 300.0f}));
 }
 
 }  // namespace
