@@ -93,6 +93,8 @@ FileDescriptor OpenRegularForRead(const std::string& path) {
   return OpenRegular(path, O_RDONLY);
 }
 
+FileDescriptor OpenRegularForWrite(const std::string& path) { return OpenRegular(path, O_WRONLY); }
+
 std::optional<SaveDestination> OpenSaveDestination(const std::string& path) {
   auto followed = FollowLinks(path);
   if (!followed) return std::nullopt;
@@ -108,7 +110,7 @@ std::optional<SaveDestination> OpenSaveDestination(const std::string& path) {
   // has the old file written in place; on a full or read-only disk it stays.
   const bool refused = errno == EACCES || errno == EPERM;
   if (!followed->existing || !refused) return std::nullopt;
-  fd = OpenRegular(target, O_WRONLY);
-  if (!fd || ::ftruncate(fd.get(), 0) != 0) return std::nullopt;
+  fd = OpenRegularForWrite(target);
+  if (!fd) return std::nullopt;
   return SaveDestination{std::move(fd), target, {}};
 }

@@ -12,7 +12,11 @@
 // be read, or is not a regular file.
 FileDescriptor OpenRegularForRead(const std::string& path);
 
-// Where a save's bytes go while it is written.
+// A regular file opened for writing over its own bytes: never emptied by the
+// opening. None when it cannot be written or is not a regular file.
+FileDescriptor OpenRegularForWrite(const std::string& path);
+
+// Where a save's bytes go.
 struct SaveDestination {
   FileDescriptor fd;
   std::string target;     // the path with its symbolic links followed
@@ -21,7 +25,7 @@ struct SaveDestination {
 
 // A fresh temporary file beside the file the path leads to, carrying the old
 // file's permission bits (and owner, where the process may set it). Where the
-// folder takes no new file, the old file itself, emptied. None when the path
-// leads to something other than a regular file or nothing, to a file we may
-// not write, or nowhere that a file can be made.
+// folder takes no new file, the old file itself, opened as it is. None when
+// the path leads to something other than a regular file or nothing, to a file
+// we may not write, or nowhere that a file can be made.
 std::optional<SaveDestination> OpenSaveDestination(const std::string& path);

@@ -1,16 +1,21 @@
 // File streams of the program's folder. A read stream takes from the file only
-// the bytes asked for, so a huge file costs no more than a small one; a write
-// stream writes to a temporary file beside the target and renames it over the
-// target on Close, so the old file survives any failure (or, where the folder
-// takes no new file, writes the target in place).
+// the bytes asked for, so a huge file costs no more than a small one. A write
+// stream keeps its bytes (a save is a few kilobytes at most) and stores them
+// all on Close: in a temporary file beside the target, renamed over it, so the
+// old file survives any failure; or, only where the folder takes no new file
+// or refuses the rename, over the target in place, where a failure before the
+// first byte lands leaves the old file whole but a crash in the middle of the
+// write may not.
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/common/disk_files.h"
 #include "platform/common/embedded_files.h"
+#include "platform/common/save_store.h"
 #include "platform/platform.h"
 
 namespace {
@@ -93,8 +98,8 @@ class FileWriteStream final : public WriteStream {
  public:
   explicit FileWriteStream(SaveDestination destination) : to_(std::move(destination)) {}
 
-  // Dropped before Close, the stream removes its temporary file and the
-  // target keeps its old content (unless it was being written in place).
+  // Dropped before Close, the stream has stored nothing: the target keeps its
+  // old content, and the temporary file goes.
   ~FileWriteStream() override { Abandon(); }
 
   FileWriteStream(const FileWriteStream&) = delete;
@@ -110,11 +115,7 @@ class FileWriteStream final : public WriteStream {
 
   void Close() override {
     if (!to_.fd) return;  // already closed, or failed
-    const bool flushed = ::fsync(to_.fd.get()) == 0;
-    const bool closed = to_.fd.Close();
-    if (!flushed || !closed) Fail();
-    if (!to_.temporary.empty() && ::rename(to_.temporary.c_str(), to_.target.c_str()) != 0) Fail();
-    to_.temporary.clear();
+    if (!StoreSave(to_, bytes_)) Fail();
   }
 
  private:
@@ -127,13 +128,7 @@ class FileWriteStream final : public WriteStream {
   void Write(const void* data, std::size_t size) {
     if (!to_.fd) Fail();
     const auto* bytes = static_cast<const unsigned char*>(data);
-    while (size > 0) {
-      const ssize_t done = ::write(to_.fd.get(), bytes, size);
-      if (done < 0 && errno == EINTR) continue;
-      if (done <= 0) Fail();
-      bytes += done;
-      size -= std::size_t(done);
-    }
+    bytes_.insert(bytes_.end(), bytes, bytes + size);
   }
 
   void Abandon() {
@@ -148,6 +143,7 @@ class FileWriteStream final : public WriteStream {
   }
 
   SaveDestination to_;
+  std::vector<unsigned char> bytes_;  // the whole new content, stored on Close
 };
 
 }  // namespace

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """The real game's save files where a player's machine may hold them: in a
 folder the game may not write, an "Options.dat" it may write takes the
-confirmed settings; an "Options.dat" that is a symbolic link stays one and
+confirmed settings; in a shared folder that everyone may write, with the
+sticky bit, an "Options.dat" or "Hiscores.txt" of another user that the game
+may write takes the confirmed settings or the new high score, and the game
+goes on; an "Options.dat" that is a symbolic link stays one and
 the file it leads to takes them; a "Hiscores.txt" that is a link to an endless
 device, or a 2 GiB file with a valid start, lets the game reach its first
 frame as quickly and in as little memory as an empty folder does.
@@ -29,6 +32,14 @@ SETTLE = 0.3   # long enough for the delay of 7 frames to run out
 STORED = struct.pack("<ffi", 0.5, 0.25, 257)
 CONFIRMED = struct.pack("<ffi", 0.5, 0.25, 0)
 TABLE = b"".join(bytes([3]) + b"ABC" + struct.pack("<i", 100 * (i + 1)) for i in range(10))
+# Scores below zero, lowest first: a game's score of 0 enters at the top.
+LOW_RECORDS = [bytes([3]) + b"ABC" + struct.pack("<i", i - 10) for i in range(10)]
+# Owns the shared folder's save files: neither root nor the one the game runs as.
+SOMEONE_ELSE = 4321
+# From the start of a game to the name entry: ten pieces in the chute, one
+# every 321 frames, then the "GAME OVER" of 640 frames; about a minute at 60
+# frames a second, with room for a busy machine.
+GAME_OVER_TIMEOUT = 180
 # A start-up that reads the whole of a huge file shows far above this.
 MEMORY_MARGIN_MIB = 64
 FIRST_FRAME_TIMEOUT = 20
@@ -47,6 +58,7 @@ def confirm_options(game, display):
     nav.step("Return", nav.options_entry, "effects", "the menu")
     nav.press("Return")
     time.sleep(0.5)
+    return nav
 
 
 def read(path):
@@ -97,6 +109,113 @@ def check_locked_folder(binary, failures):
                 failures.append("locked folder: Options.dat is now mode %o" % mode)
             if not game.running():
                 failures.append("locked folder: the game ended: %s" % game.stderr().strip())
+
+
+def shared_folder(name, content):
+    """A prepare step: the game's folder is made one that everyone may write,
+    with the sticky bit (as the system's temporary folder has it), holding
+    `name` with `content`, owned by someone else and writable by anyone. Such
+    a folder lets only a file's owner replace it."""
+    def prepare(folder):
+        path = os.path.join(folder, name)
+        with open(path, "wb") as f:
+            f.write(content)
+        os.chown(path, SOMEONE_ELSE, SOMEONE_ELSE)
+        os.chmod(path, 0o666)
+        os.chmod(folder, 0o1777)
+    return prepare
+
+
+def shared_folder_user(label):
+    """The user to run the game as in a shared folder, or None (after a SKIP
+    line) when we are not root: only root can give a file to someone else."""
+    try:
+        user = ordinary_user()
+    except (OSError, KeyError, subprocess.CalledProcessError) as error:
+        print("SKIP: %s: root cannot run the game as an ordinary user (%s)" % (label, error))
+        return None
+    if user is None:
+        print("SKIP: %s: only root can give a file to another user" % label)
+    return user
+
+
+def check_shared_file(game, name, expected, others, label, failures):
+    """The file holds `expected` and is still the other user's, mode 0666;
+    nothing but `others` lies beside it; the game still runs."""
+    path = os.path.join(game.folder, name)
+    saved = read(path)
+    if saved != expected:
+        failures.append("%s: %s is %r, not %r" % (label, name, saved, expected))
+    found = os.stat(path)
+    if found.st_uid != SOMEONE_ELSE or found.st_mode & 0o7777 != 0o666:
+        failures.append("%s: %s is now uid %d, mode %o"
+                        % (label, name, found.st_uid, found.st_mode & 0o7777))
+    leftovers = sorted(set(os.listdir(game.folder))
+                       - {os.path.basename(game.executable), name} - set(others))
+    if leftovers:
+        failures.append("%s: unexpected files %s" % (label, leftovers))
+    if not game.running():
+        failures.append("%s: the game ended: %s" % (label, game.stderr().strip()))
+
+
+def check_shared_options(binary, failures):
+    label = "shared folder, options"
+    user = shared_folder_user(label)
+    if user is None:
+        return
+    with harness.Display() as display:
+        with harness.Game(binary, display, user=user,
+                          prepare=shared_folder("Options.dat", STORED)) as game:
+            nav = confirm_options(game, display)
+            check_shared_file(game, "Options.dat", CONFIRMED, {"Hiscores.txt"}, label, failures)
+            if game.running():
+                nav.expect(nav.options_entry, "effects", label + ", after the save")
+
+
+def typed_codes(game, code):
+    return game.stdout().splitlines().count(str(code))
+
+
+def check_shared_high_scores(binary, failures):
+    """A game left to its end, a name typed and Enter: the new entry is saved
+    and the high-score screen follows, which a typed key leaves for the menu."""
+    label = "shared folder, high scores"
+    user = shared_folder_user(label)
+    if user is None:
+        return
+    with harness.Display() as display:
+        with harness.Game(binary, display, user=user,
+                          prepare=shared_folder("Hiscores.txt", b"".join(LOW_RECORDS))) as game:
+            game.wait_for_window(30)
+            nav = screens.Navigator(game, display, SETTLE)
+            nav.expect(nav.title, screens.TITLE, label + ", start-up", timeout=30)
+            game.key("a")
+            nav.expect(nav.menu_item, "START GAME", label + ", the menu")
+            nav.step("Return", nav.play, screens.PLAY, label + ", the menu")
+            # "A" means nothing in play, and what is typed there is forgotten
+            # at the game's end; the name entry prints the code of each letter
+            # it takes.
+            deadline = time.monotonic() + GAME_OVER_TIMEOUT
+            while not typed_codes(game, 65) and game.running() and time.monotonic() < deadline:
+                game.key("a")
+                time.sleep(1.0)
+            time.sleep(SETTLE)
+            name = b"A" * typed_codes(game, 65)
+            if not name:
+                raise harness.HarnessError("%s: no name entry within %d s %s"
+                                           % (label, GAME_OVER_TIMEOUT, game.stderr().strip()))
+            game.key("Return")
+            deadline = time.monotonic() + 10
+            while not typed_codes(game, 13) and game.running() and time.monotonic() < deadline:
+                time.sleep(0.1)
+            time.sleep(SETTLE)
+            expected = b"".join(LOW_RECORDS[1:]) + bytes([len(name)]) + name + struct.pack("<i", 0)
+            check_shared_file(game, "Hiscores.txt", expected, set(), label, failures)
+            if game.running():
+                nav.expect(nav.off_menu, screens.OFF_MENU, label + ", the high-score screen")
+                game.key("a")
+                nav.expect(lambda shot: nav.menu_item(shot) is not None, True,
+                           label + ", the menu after the high scores")
 
 
 def check_linked_options(binary, failures):
@@ -203,7 +322,8 @@ def check_huge_and_endless_tables(binary, failures):
 def main():
     binary = sys.argv[1]
     failures = []
-    for check in (check_locked_folder, check_linked_options, check_huge_and_endless_tables):
+    for check in (check_locked_folder, check_shared_options, check_shared_high_scores,
+                  check_linked_options, check_huge_and_endless_tables):
         try:
             check(binary, failures)
         except harness.HarnessError as error:  # a step that did not lead where it should

@@ -1,6 +1,7 @@
 // File streams: little-endian round trips, reads past the end and reads that
 // take no more than asked, writes that fail without harming the old file,
-// folders that take no file, writes in place, through links and keeping the
+// folders that take no file, writes in place where the folder takes no new
+// file or will not let the old one be replaced, through links and keeping the
 // old file's mode and owner, and paths that are not regular files.
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -86,6 +87,28 @@ std::string LockedFolderIn(const ScratchFolder& folder,
   fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                               fs::perms::others_exec);
   return locked;
+}
+
+// A folder "shared" in the scratch folder that everyone may write, with the
+// sticky bit, as the system's temporary folder has it: there only a file's
+// owner may replace it. Its files belong to another user, and anyone may
+// write them. Root alone can give the files away; none when not root.
+std::optional<std::string> SharedFolderIn(const ScratchFolder& folder,
+                                          const std::map<std::string, Bytes>& files = {}) {
+  constexpr uid_t SomeoneElse = 4321;
+  if (::geteuid() != 0) return std::nullopt;
+  namespace fs = std::filesystem;
+  const std::string shared = folder / "shared";
+  fs::create_directory(shared);
+  for (const auto& [name, bytes] : files) {
+    const std::string path = shared + "/" + name;
+    WriteFile(path, bytes);
+    if (::chown(path.c_str(), SomeoneElse, SomeoneElse) != 0) return std::nullopt;
+    ::chmod(path.c_str(), 0666);
+  }
+  fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::others_exec);
+  ::chmod(shared.c_str(), 01777);
+  return shared;
 }
 
 // Opens, writes `text` and closes as the game does; 0 when that worked, 1
@@ -223,6 +246,24 @@ TEST_F(FileStreamTest, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
   EXPECT_EQ(StatusOf(target).st_mode & 07777, 0666u);
 }
 
+// A shared game folder: the save may not replace another user's file there,
+// but may write it, and so writes it in place.
+TEST_F(FileStreamTest, AWritableFileThatTheFolderWillNotLetBeReplacedIsWrittenInPlace) {
+  const auto shared = SharedFolderIn(folder, {{"Options.dat", Bytes(40, 'x')}});
+  if (!shared) GTEST_SKIP() << "only root can give a file to another user";
+  const std::string target = *shared + "/Options.dat";
+  const struct stat was = StatusOf(target);
+  const int status = AsOrdinaryUser([&] { return Save(target, "new options"); });
+  ASSERT_NE(status, CouldNotDrop) << "could not become an ordinary user";
+  EXPECT_EQ(status, 0) << (status == 1 ? "no write stream" : "the write failed");
+  EXPECT_EQ(AsText(ReadFile(target)), "new options");  // cut to the new length
+  EXPECT_EQ(FilesIn(*shared), std::vector<std::string>{"Options.dat"});
+  const struct stat is = StatusOf(target);
+  EXPECT_EQ(is.st_ino, was.st_ino);
+  EXPECT_EQ(is.st_uid, was.st_uid);
+  EXPECT_EQ(is.st_mode & 07777, 0666u);
+}
+
 TEST_F(FileStreamTest, TheOldFileIsReplacedOnlyWhenTheStreamCloses) {
   const std::string path = folder / "Hiscores.txt";
   WriteFile(path, {'o', 'l', 'd'});
@@ -282,6 +323,55 @@ TEST_F(FileStreamTest, AWriteThatCannotCompleteRaisesAndLeavesTheOldFile) {
   EXPECT_EQ(error, "Error writing to stream");
   EXPECT_EQ(ReadFile(path), old);
   EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"Hiscores.txt"});
+}
+
+// Where the file is written in place, a save that stops before its first
+// byte lands leaves the file as it was.
+TEST_F(FileStreamTest, AnInPlaceSaveThatStopsBeforeItsFirstByteLeavesTheOldFileWhole) {
+  using Folder = std::function<std::optional<std::string>(const ScratchFolder&,
+                                                          const std::map<std::string, Bytes>&)>;
+  const struct {
+    const char* what;
+    Folder make;
+  } folders[] = {
+      {"a folder that takes no new file",
+       [](const ScratchFolder& f, const std::map<std::string, Bytes>& files) {
+         return std::optional(LockedFolderIn(f, files));
+       }},
+      {"a shared folder", SharedFolderIn},
+  };
+  const struct {
+    const char* what;
+    std::function<int(const std::string&)> save;  // 0: the stream raised no error
+  } stops[] = {
+      {"a disk that takes no byte",
+       [](const std::string& path) {
+         FileSizeLimit limit(0);
+         return Save(path, "new table") == 2 ? 0 : 1;
+       }},
+      {"a stream dropped before Close",
+       [](const std::string& path) {
+         auto out = OpenForWrite(path);
+         if (!out) return 1;
+         out->WriteString("new table");
+         return 0;
+       }},
+  };
+  const Bytes old(40, 'x');
+  for (const auto& where : folders) {
+    for (const auto& stop : stops) {
+      SCOPED_TRACE(std::string(where.what) + ", " + stop.what);
+      ScratchFolder scratch;
+      const auto home = where.make(scratch, {{"Hiscores.txt", old}});
+      if (!home) continue;  // a shared folder needs root
+      const std::string target = *home + "/Hiscores.txt";
+      const int status = AsOrdinaryUser([&] { return stop.save(target); });
+      ASSERT_NE(status, CouldNotDrop) << "could not become an ordinary user";
+      EXPECT_EQ(status, 0) << "no stream, or no write error";
+      EXPECT_EQ(ReadFile(target), old);
+      EXPECT_EQ(FilesIn(*home), std::vector<std::string>{"Hiscores.txt"});
+    }
+  }
 }
 
 TEST_F(FileStreamTest, EmbeddedFilesCanBeReadButNotWritten) {
