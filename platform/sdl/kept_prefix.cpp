@@ -30,6 +30,13 @@ bool WorthKeeping(std::span<const DrawCommand> lead, const SDL_FRect& window) {
   return covered >= window.w * window.h;
 }
 
+// How many of the leading calls give the window's pixels drawn into the
+// target.
+std::size_t RoundedAlike(std::span<const DrawCommand> lead) {
+  return static_cast<std::size_t>(std::find_if_not(lead.begin(), lead.end(), RoundsAsOnTheWindow) -
+                                  lead.begin());
+}
+
 }  // namespace
 
 std::size_t KeptPrefix::Put(SDL_Renderer* renderer, std::span<const DrawCommand> frame,
@@ -37,19 +44,22 @@ std::size_t KeptPrefix::Put(SDL_Renderer* renderer, std::span<const DrawCommand>
   lastUse_ = PrefixUse{};
   if (refusedGeneration_ == RendererGeneration()) return 0;
 
-  // A texture made for an older renderer, or of another size, is gone.
+  // A texture made for an older renderer, or of another size, is gone with
+  // what it held. Only then is one made, so the calls kept are in this one.
   SDL_Texture* texture = target_.Current(renderer);
-  if (texture == nullptr || callsSerial_ != target_.Serial()) calls_.clear();
+  if (texture == nullptr) calls_.clear();
   // Kept calls that this frame changes are drawn anew from its first call.
   if (SharedLead(frame, calls_) < calls_.size()) calls_.clear();
 
   // The calls this frame shares with the last one are likely to stay: keep
-  // them, drawing into the texture only those it does not hold yet. A frame
-  // that repeats the last one whole is drawn again only because the window
-  // lost it; nothing is changing that a texture would spare.
-  const std::size_t steady = SharedLead(frame, last);
+  // them, drawing into the texture only those it does not hold yet, up to the
+  // first that would give other pixels there than on the window. A frame that
+  // repeats the last one whole is drawn again only because the window lost
+  // it; nothing is changing that a texture would spare.
+  const std::size_t shared = SharedLead(frame, last);
+  const std::size_t steady = RoundedAlike(frame.first(shared));
   if (calls_.empty() &&
-      (steady == frame.size() || !WorthKeeping(frame.first(steady), OutputBounds(renderer)))) {
+      (shared == frame.size() || !WorthKeeping(frame.first(steady), OutputBounds(renderer)))) {
     return 0;
   }
   if (texture == nullptr) texture = target_.Make(renderer);
@@ -69,7 +79,6 @@ std::size_t KeptPrefix::Put(SDL_Renderer* renderer, std::span<const DrawCommand>
       kept.image.reset();
       ++lastUse_.drawn;
     }
-    callsSerial_ = target_.Serial();
     if (!DrawInto(renderer, nullptr)) {
       Refuse();
       return 0;

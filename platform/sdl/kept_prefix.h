@@ -2,6 +2,8 @@
 // background, the panels, the backing and the board), drawn once into a
 // render target the size of the window and copied opaque into each later
 // frame in their place: on software OpenGL blending them is most of a frame.
+// Only calls that give the same pixels there as on the window are kept; the
+// first that might not (RoundsAsOnTheWindow) ends the kept lead.
 #pragma once
 
 #include <SDL.h>
@@ -42,7 +44,6 @@ class KeptPrefix {
 
   RenderTarget target_;
   std::vector<DrawCommand> calls_;  // what the texture shows; images released
-  uint64_t callsSerial_ = 0;        // the texture they were drawn into
   uint64_t refusedGeneration_ = 0;  // a renderer whose frames are drawn call by call
   PrefixUse lastUse_;
 };

@@ -1,16 +1,20 @@
-// The window-sized render target: made only where drawing into it rounds
-// exactly as drawing on the window does.
+// The window-sized render target: made only where drawing into it can give
+// the window's pixels, and which calls do.
 #include "platform/sdl/render_target.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
 
 namespace sdl {
 
 namespace {
 
 // What is drawn into the target stands in for drawing on the window, so both
-// must give the same pixels: the same renderer code (OpenGL, as the game asks
-// for), and a window framebuffer of 8 bits a colour channel, as the texture
-// has, so that every blend rounds alike. Blending colour never reads the
-// destination's alpha, so the window may have an alpha channel or none.
+// must compute their pixels alike: the same renderer code (OpenGL, as the game
+// asks for), and a window framebuffer of 8 bits a colour channel, as the
+// texture has, so that every blend rounds alike. Blending colour never reads
+// the destination's alpha, so the window may have an alpha channel or none.
 bool DrawsAsTheWindow(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
@@ -24,7 +28,60 @@ bool DrawsAsTheWindow(SDL_Renderer* renderer) {
   return true;
 }
 
+// SDL draws into a target through the window's projection turned upside
+// down, and OpenGL keeps a texture's rows the other way up from the window's,
+// so a call lands on the same pixels of the texture as of the window and is
+// filtered and blended alike there. One rule follows OpenGL's orientation, not
+// the rows: a pixel centre that lies exactly on an edge running across the
+// rows goes to the shape above the edge on the window and to the one below it
+// in the target (a rectangle from y 100.5 to 150.5 covers rows 101 to 150 on
+// the window, 100 to 149 in the target). Edges that run down or at a slant
+// take their pixel centres alike. So only a call with an edge across the rows
+// on a row of centres, y = k + 0.5, can differ, and such an edge runs between
+// two corners on that row. OpenGL snaps corners to a grid of 1/16 pixel or
+// finer: a corner nearer a row of centres than 1/16 counts as on it. The
+// window tests check this pixel for pixel on Mesa's software OpenGL.
+constexpr double CentreRowMargin = 1.0 / 16.0;
+
+bool MayLieOnACentreRow(float y) {
+  const double fromCentre = std::fabs(y - std::floor(static_cast<double>(y)) - 0.5);
+  return !(fromCentre >= CentreRowMargin);  // NaN and the infinities too
+}
+
+// The y of the corners of the command's quad as SDL computes them: a turned
+// image's about its centre point, with SDL's single-precision sine and cosine.
+std::array<float, 4> CornerRows(const DrawCommand& command) {
+  const SDL_FRect& to = command.to;
+  const float top = to.y;
+  const float bottom = to.y + to.h;
+  const double turns = static_cast<double>(command.angle) / 360.0;
+  // SDL draws an image turned by whole turns as one not turned.
+  if (command.kind == DrawCommand::Kind::Rect ||
+      (std::fabs(turns) < 0x1p31 && std::trunc(turns) == turns)) {
+    return {top, top, bottom, bottom};
+  }
+  const float radians =
+      static_cast<float>(std::numbers::pi * static_cast<double>(command.angle) / 180.0);
+  const float s = std::sin(radians);
+  const float c = std::cos(radians);
+  const float centreX = command.centre.x + to.x;
+  const float centreY = command.centre.y + to.y;
+  const float left = to.x - centreX;
+  const float right = to.x + to.w - centreX;
+  return {s * left + c * (top - centreY) + centreY, s * right + c * (top - centreY) + centreY,
+          s * right + c * (bottom - centreY) + centreY,
+          s * left + c * (bottom - centreY) + centreY};
+}
+
 }  // namespace
+
+bool RoundsAsOnTheWindow(const DrawCommand& command) {
+  if (command.kind == DrawCommand::Kind::Clear) return true;
+  for (const float y : CornerRows(command)) {
+    if (MayLieOnACentreRow(y)) return false;
+  }
+  return true;
+}
 
 SDL_FRect OutputBounds(SDL_Renderer* renderer) {
   int width = 0;

@@ -1,17 +1,21 @@
 // A texture the renderer draws into, the size of the window's drawable, made
-// for the current renderer and released with it.
+// for the current renderer and released with it, and which calls drawn into
+// it give the pixels that they give on the window.
 #pragma once
 
 #include <SDL.h>
 
-#include <cstdint>
-
+#include "platform/sdl/draw_command.h"
 #include "platform/sdl/image_data.h"
 
 namespace sdl {
 
 // The renderer's output, the window's drawable, in pixels from the top left.
 SDL_FRect OutputBounds(SDL_Renderer* renderer);
+
+// Whether the command, drawn at the scale of 1 that DrawInto sets, gives in
+// the target exactly the pixels that it gives on the window.
+bool RoundsAsOnTheWindow(const DrawCommand& command);
 
 class RenderTarget {
  public:
@@ -20,10 +24,8 @@ class RenderTarget {
   SDL_Texture* Current(SDL_Renderer* renderer) const;
   // A new texture at the renderer's output size; copied with SDL_RenderCopy it
   // replaces the window's pixels 1:1. Null when the renderer cannot give one
-  // that draws exactly as the window does.
+  // that computes its pixels as the window's are computed.
   SDL_Texture* Make(SDL_Renderer* renderer);
-  // Changes with every texture made: what was drawn into an older one is gone.
-  uint64_t Serial() const { return texture_.Serial(); }
   void Release() { texture_.Release(); }
 
  private:

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/asset_table.h"
@@ -177,6 +179,21 @@ TEST_F(KeptPrefixOnWindow, PlayFramesCopyTheBoardDrawnOnce) {
   }
 }
 
+// With the ghost piece held at one alpha the frames share the chute too,
+// whose blocks lie on half pixels: the lead ends at the first of them, after
+// the ghost piece and the first slot's backing.
+TEST_F(KeptPrefixOnWindow, AStillGhostKeepsTheLeadUpToTheChuteBlocks) {
+  constexpr std::size_t StillLead = FullBoardLead + 6;
+  const auto stillFrame = [] {
+    State.GhostAlpha = 0.5f;
+    State.GhostAlphaRising = true;
+    return DrawFrame();
+  };
+  ExpectUse(stillFrame(), 0, 0);
+  ExpectUse(stillFrame(), StillLead, StillLead);
+  ExpectUse(stillFrame(), StillLead, 0);
+}
+
 TEST_F(KeptPrefixOnWindow, AnotherScreenKeepsItsOwnLead) {
   DrawSteadyFrames();
   // Name entry: the picture, the band and three lines stay while the typed
@@ -229,6 +246,96 @@ TEST_F(KeptPrefixOnWindow, OnlyALeadThatCoversTheWindowIsKept) {
     }
   }
 }
+
+// Calls at fractional positions in a lead, over a background that covers the
+// window and before a call that moves every frame. A pixel centre lying
+// exactly on an edge across the rows goes to the other side of it in the
+// target than on the window: such a call ends the kept lead, and every call
+// kept must give the window's pixels through the texture.
+struct FractionalLead {
+  const char* name;
+  void (*draw)();    // at the drawing state it sets
+  std::size_t kept;  // of its calls, those that the lead keeps
+};
+
+void PrintTo(const FractionalLead& lead, std::ostream* out) { *out << lead.name; }
+
+class FractionalLeadTest : public KeptPrefixOnWindow,
+                           public ::testing::WithParamInterface<FractionalLead> {};
+
+TEST_P(FractionalLeadTest, DrawsAsCallByCall) {
+  const FractionalLead& lead = GetParam();
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    ClearScreen();
+    CurrentDrawState() = DrawState{};
+    DrawImageFrame(State.BackgroundImage, 0, 0, 0);
+    lead.draw();
+    CurrentDrawState() = DrawState{};
+    FillRect(static_cast<float>(20 * frame), 10, 10, 10);
+    Pixels window;
+    const Drawn drawn = DrawQueuedBothWays(window);
+    // The clear and the background are kept too.
+    EXPECT_EQ(drawn.use.copied, frame == 0 ? 0 : 2 + lead.kept);
+  }
+}
+
+const ImageHandle& Block() { return State.BlockImages[2]; }
+
+// A pentomino as the chute draws one: blocks at a quarter of their size, 19
+// pixels apart, from (x, y).
+void ChutePiece(float x, float y) {
+  SetDrawScale(0.25f, 0.25f);
+  for (const auto& [c, r] : {std::pair{0, 0}, {1, 0}, {1, 1}, {2, 1}, {1, 2}}) {
+    DrawImageFrame(Block(), x + 19.0f * static_cast<float>(c), y + 19.0f * static_cast<float>(r),
+                   0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lead, FractionalLeadTest,
+    ::testing::Values(
+        FractionalLead{"RectRowsOnPixelCentres", [] { FillRect(100, 100.5f, 200, 50); }, 0},
+        FractionalLead{"RectColumnsOnPixelCentres", [] { FillRect(100.5f, 100, 200, 50); }, 1},
+        FractionalLead{"RectAtQuarterPixels",
+                       [] {
+                         SetDrawAlpha(0.5f);
+                         FillRect(100.25f, 100.75f, 200.5f, 50.5f);
+                       },
+                       1},
+        FractionalLead{"BlockRowsOnPixelCentres", [] { DrawImageFrame(Block(), 300, 200.5f, 0); },
+                       0},
+        FractionalLead{"BlockAtQuarterPixels", [] { DrawImageFrame(Block(), 300.25f, 200.75f, 0); },
+                       1},
+        FractionalLead{"ChutePieceOnPixelCentres", [] { ChutePiece(847.5f, 675.5f); }, 0},
+        FractionalLead{"ChutePieceOnWholeRows", [] { ChutePiece(847.5f, 675); }, 5},
+        FractionalLead{"ChutePieceAtQuarterPixels", [] { ChutePiece(847.25f, 600.25f); }, 5},
+        // The lead ends at the first call that could round otherwise.
+        FractionalLead{"EndsAtTheFirstOnPixelCentres",
+                       [] {
+                         FillRect(100, 100, 50, 50);
+                         DrawImageFrame(Block(), 300, 200.5f, 0);
+                         FillRect(400, 100, 50, 50);
+                       },
+                       1},
+        // Lit and shaded, at quarter pixels: no corner on a row of centres.
+        FractionalLead{"BlocksTurned",
+                       [] {
+                         SetDrawAlpha(0.75f);
+                         for (const float angle : {20.0f, 90.0f, 150.0f, 270.0f}) {
+                           SetBlendMode(angle < 100 ? 4 : 5);
+                           SetDrawRotation(angle);
+                           DrawImageFrame(Block(), 2.5f * angle + 0.75f, 300.25f, 0);
+                         }
+                       },
+                       4},
+        FractionalLead{"BlockTurnedOverOnPixelCentres",
+                       [] {
+                         SetDrawRotation(180);
+                         DrawImageFrame(Block(), 300, 200.5f, 0);
+                       },
+                       0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BoardChange {
   const char* name;
