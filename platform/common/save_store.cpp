@@ -9,21 +9,11 @@
 
 namespace {
 
-// All of `bytes` from the descriptor's position.
-bool WriteAll(int fd, std::span<const unsigned char> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    bytes = bytes.subspan(std::size_t(done));
-  }
-  return true;
-}
-
 // The whole content over the file's own from its first byte, asked for in one
-// write, and the file cut to its length only then: nothing is emptied before
-// the new bytes are there.
-bool OverwriteInPlace(int fd, std::span<const unsigned char> bytes) {
+// write, and the file cut to its length and flushed only then: nothing is
+// emptied before the new bytes are there. A fresh temporary file takes its
+// bytes the same way.
+bool WriteWhole(int fd, std::span<const unsigned char> bytes) {
   std::size_t offset = 0;
   while (offset < bytes.size()) {
     const ssize_t done = ::pwrite(fd, bytes.data() + offset, bytes.size() - offset, off_t(offset));
@@ -37,9 +27,9 @@ bool OverwriteInPlace(int fd, std::span<const unsigned char> bytes) {
 }  // namespace
 
 bool StoreSave(SaveDestination& to, std::span<const unsigned char> bytes) {
-  if (to.temporary.empty()) return OverwriteInPlace(to.fd.get(), bytes) && to.fd.Close();
+  if (to.temporary.empty()) return WriteWhole(to.fd.get(), bytes) && to.fd.Close();
 
-  const bool written = WriteAll(to.fd.get(), bytes) && ::fsync(to.fd.get()) == 0;
+  const bool written = WriteWhole(to.fd.get(), bytes);
   const bool closed = to.fd.Close();
   if (!written || !closed) return false;
   if (::rename(to.temporary.c_str(), to.target.c_str()) == 0) {
@@ -50,7 +40,7 @@ bool StoreSave(SaveDestination& to, std::span<const unsigned char> bytes) {
   // player may still write; any other refusal stays a failed write.
   if (errno != EPERM && errno != EACCES) return false;
   FileDescriptor target = OpenRegularForWrite(to.target);
-  if (!target || !OverwriteInPlace(target.get(), bytes) || !target.Close()) return false;
+  if (!target || !WriteWhole(target.get(), bytes) || !target.Close()) return false;
   ::unlink(to.temporary.c_str());
   to.temporary.clear();
   return true;
