@@ -1,6 +1,9 @@
 // Opening the save files on disk: regular files only, looked at before they
 // are opened and checked again on the open descriptor, so nothing that could
-// block or never end is ever read or written.
+// block or never end is ever read or written. A save opens the file itself,
+// as any program's own open for writing would, and adds a temporary file
+// beside it only where renaming that over the file changes nothing but its
+// bytes.
 #include "platform/common/disk_files.h"
 
 #include <fcntl.h>
@@ -30,7 +33,7 @@ FileDescriptor OpenRegular(const std::string& path, int flags) {
 
 struct FollowedPath {
   std::string path;
-  std::optional<struct stat> existing;  // none: nothing there yet
+  bool exists = false;
 };
 
 // Follows symbolic links to the file that a write through the path reaches.
@@ -42,10 +45,10 @@ std::optional<FollowedPath> FollowLinks(std::string path) {
   for (int hop = 0; hop <= MostLinks; ++hop) {
     struct stat found {};
     if (::lstat(path.c_str(), &found) != 0) {
-      if (errno == ENOENT) return FollowedPath{path, std::nullopt};
+      if (errno == ENOENT) return FollowedPath{path, false};
       return std::nullopt;
     }
-    if (S_ISREG(found.st_mode)) return FollowedPath{path, found};
+    if (S_ISREG(found.st_mode)) return FollowedPath{path, true};
     if (!S_ISLNK(found.st_mode)) return std::nullopt;
     std::error_code error;
     const fs::path next = fs::read_symlink(path, error);
@@ -56,33 +59,48 @@ std::optional<FollowedPath> FollowLinks(std::string path) {
   return std::nullopt;
 }
 
-// Gives the new file what the old one had: its owner first, since a change of
-// owner may clear set-id bits, then its permission bits. Only root may give a
-// file away; a member of the old file's group may still give it that group.
-void KeepOwnerAndMode(int fd, const struct stat& old) {
-  [[maybe_unused]] const bool owned =
-      ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
-  ::fchmod(fd, old.st_mode & 07777);
-}
-
-// A fresh file beside `target`, named in `name`. In place of an old file it
-// starts private and then takes the old one's owner and mode; a new file
-// honours the umask like any other. Sets errno when none can be made.
-FileDescriptor CreateTemporaryBeside(const std::string& target,
-                                     const std::optional<struct stat>& old, std::string& name) {
+// A fresh file beside `target` with the permission bits `mode`, named in
+// `name`; none (and `name` empty) when none can be made there.
+FileDescriptor CreateTemporaryBeside(const std::string& target, mode_t mode, std::string& name) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    FileDescriptor fd(
-        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old ? 0600 : 0666));
-    if (fd) {
-      if (old) KeepOwnerAndMode(fd.get(), *old);
+    FileDescriptor fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (fd || errno != EEXIST) {
+      if (!fd) name.clear();
       return fd;
     }
-    if (errno != EEXIST) break;
   }
   name.clear();
   return {};
+}
+
+// Only root gives a file away, so a file of someone else's cannot be
+// replaced by one of ours without changing hands.
+bool MayTakeOwner(const struct stat& old) { return ::geteuid() == 0 || ::geteuid() == old.st_uid; }
+
+// Gives the new file the old one's owner and group first, since a change of
+// owner may clear set-id bits, then its permission bits; true when it now
+// has all three.
+bool TakeOwnerAndMode(int fd, const struct stat& old) {
+  const bool owned = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+  const bool moded = ::fchmod(fd, old.st_mode & 07777) == 0;
+  struct stat now {};
+  return owned && moded && ::fstat(fd, &now) == 0 && now.st_uid == old.st_uid &&
+         now.st_gid == old.st_gid && (now.st_mode & 07777) == (old.st_mode & 07777);
+}
+
+// The temporary file that is to replace the open file `old`: only for a file
+// with one link (a rename would split a second one off), and only when it
+// takes the old file's owner, group and mode. It starts private until it has
+// them; one that cannot take them is removed again.
+void MakeReplacement(SaveDestination& to, const struct stat& old) {
+  if (old.st_nlink != 1 || !MayTakeOwner(old)) return;
+  to.replacement = CreateTemporaryBeside(to.target, 0600, to.temporary);
+  if (!to.replacement || TakeOwnerAndMode(to.replacement.get(), old)) return;
+  to.replacement.Close();
+  ::unlink(to.temporary.c_str());
+  to.temporary.clear();
 }
 
 }  // namespace
@@ -93,24 +111,22 @@ FileDescriptor OpenRegularForRead(const std::string& path) {
   return OpenRegular(path, O_RDONLY);
 }
 
-FileDescriptor OpenRegularForWrite(const std::string& path) { return OpenRegular(path, O_WRONLY); }
-
 std::optional<SaveDestination> OpenSaveDestination(const std::string& path) {
   auto followed = FollowLinks(path);
   if (!followed) return std::nullopt;
-  const std::string& target = followed->path;
-  // A file we may not write is left as it is, even where the folder would
-  // let us replace it.
-  if (followed->existing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-    return std::nullopt;
-  std::string temporary;
-  FileDescriptor fd = CreateTemporaryBeside(target, followed->existing, temporary);
-  if (fd) return SaveDestination{std::move(fd), target, std::move(temporary)};
-  // Only a folder that refuses new files (one shared with another user, say)
-  // has the old file written in place; on a full or read-only disk it stays.
-  const bool refused = errno == EACCES || errno == EPERM;
-  if (!followed->existing || !refused) return std::nullopt;
-  fd = OpenRegularForWrite(target);
-  if (!fd) return std::nullopt;
-  return SaveDestination{std::move(fd), target, {}};
+  SaveDestination to;
+  to.target = std::move(followed->path);
+  if (!followed->exists) {
+    // A new file honours the umask like any other.
+    to.replacement = CreateTemporaryBeside(to.target, 0666, to.temporary);
+    if (!to.replacement) return std::nullopt;
+    return to;
+  }
+  // The file itself, as it is: where it may not be opened for writing, it
+  // is not saved.
+  to.file = OpenRegular(to.target, O_WRONLY);
+  struct stat old {};
+  if (!to.file || ::fstat(to.file.get(), &old) != 0) return std::nullopt;
+  MakeReplacement(to, old);
+  return to;
 }

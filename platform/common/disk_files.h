@@ -12,20 +12,29 @@
 // be read, or is not a regular file.
 FileDescriptor OpenRegularForRead(const std::string& path);
 
-// A regular file opened for writing over its own bytes: never emptied by the
-// opening. None when it cannot be written or is not a regular file.
-FileDescriptor OpenRegularForWrite(const std::string& path);
-
 // Where a save's bytes go.
 struct SaveDestination {
-  FileDescriptor fd;
+  // The target itself, opened for writing over its own bytes (never emptied
+  // by the opening); none for a file that is not there yet. A save written
+  // in place goes through this descriptor, never through a second open.
+  FileDescriptor file;
+  // A fresh file beside the target that takes the whole new content and is
+  // then renamed over it; none when the target is written in place.
+  FileDescriptor replacement;
   std::string target;     // the path with its symbolic links followed
-  std::string temporary;  // renamed over `target` once complete; empty when writing it in place
+  std::string temporary;  // the replacement's path while it is on disk; else empty
+
+  bool IsOpen() const { return bool(file) || bool(replacement); }
 };
 
-// A fresh temporary file beside the file the path leads to, carrying the old
-// file's permission bits (and owner, where the process may set it). Where the
-// folder takes no new file, the old file itself, opened as it is. None when
-// the path leads to something other than a regular file or nothing, to a file
-// we may not write, or nowhere that a file can be made.
+// Where a save through the path goes. A file that exists is opened for
+// writing first: where that open is refused (no permission, an append-only
+// file, a read-only disk) there is none, and the file stays as it is. It is
+// replaced through a temporary file only where the result is that same file
+// with new bytes: a file with one link whose owner, group and permission bits
+// the new file takes. Any other file (more than one link, someone else's
+// file, no room beside it for a new one) is written in place. A file not
+// there yet is made through a temporary file; none where no file can be made
+// beside it. None also when the path leads to something other than a
+// regular file or nothing.
 std::optional<SaveDestination> OpenSaveDestination(const std::string& path);

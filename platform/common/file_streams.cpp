@@ -1,11 +1,11 @@
 // File streams of the program's folder. A read stream takes from the file only
 // the bytes asked for, so a huge file costs no more than a small one. A write
 // stream keeps its bytes (a save is a few kilobytes at most) and stores them
-// all on Close: in a temporary file beside the target, renamed over it, so the
-// old file survives any failure; or, only where the folder takes no new file
-// or refuses the rename, over the target in place, where a failure before the
-// first byte lands leaves the old file whole but a crash in the middle of the
-// write may not.
+// all on Close, into the destination that opening found: a temporary file
+// renamed over the target, so the old file survives any failure; or the
+// target itself, opened when the stream was, written in place, where a
+// failure before the first byte lands leaves the old file whole but a failure
+// part-way through the write, or a crash, may not.
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -100,7 +100,7 @@ class FileWriteStream final : public WriteStream {
 
   // Dropped before Close, the stream has stored nothing: the target keeps its
   // old content, and the temporary file goes.
-  ~FileWriteStream() override { Abandon(); }
+  ~FileWriteStream() override { DiscardSave(to_); }
 
   FileWriteStream(const FileWriteStream&) = delete;
   FileWriteStream& operator=(const FileWriteStream&) = delete;
@@ -114,8 +114,8 @@ class FileWriteStream final : public WriteStream {
   void WriteString(std::string_view text) override { Write(text.data(), text.size()); }
 
   void Close() override {
-    if (!to_.fd) return;  // already closed, or failed
-    if (!StoreSave(to_, bytes_)) Fail();
+    if (!to_.IsOpen()) return;  // already closed, or failed
+    if (!StoreSave(to_, bytes_)) RaiseRunTimeError(WriteError);
   }
 
  private:
@@ -126,20 +126,9 @@ class FileWriteStream final : public WriteStream {
   }
 
   void Write(const void* data, std::size_t size) {
-    if (!to_.fd) Fail();
+    if (!to_.IsOpen()) RaiseRunTimeError(WriteError);  // after Close
     const auto* bytes = static_cast<const unsigned char*>(data);
     bytes_.insert(bytes_.end(), bytes, bytes + size);
-  }
-
-  void Abandon() {
-    to_.fd.Close();
-    if (!to_.temporary.empty()) ::unlink(to_.temporary.c_str());
-    to_.temporary.clear();
-  }
-
-  [[noreturn]] void Fail() {
-    Abandon();
-    RaiseRunTimeError(WriteError);
   }
 
   SaveDestination to_;

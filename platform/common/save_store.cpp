@@ -1,5 +1,6 @@
 // Putting a save's complete bytes on disk: by replacing the old file with a
-// complete new one, or, where that is refused, by writing over it.
+// complete new one, or, where that would change more than its bytes or is
+// refused, by writing over it through the descriptor opened first.
 #include "platform/common/save_store.h"
 
 #include <unistd.h>
@@ -24,24 +25,36 @@ bool WriteWhole(int fd, std::span<const unsigned char> bytes) {
   return ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0;
 }
 
+void RemoveTemporary(SaveDestination& to) {
+  if (!to.temporary.empty()) ::unlink(to.temporary.c_str());
+  to.temporary.clear();
+}
+
 }  // namespace
 
 bool StoreSave(SaveDestination& to, std::span<const unsigned char> bytes) {
-  if (to.temporary.empty()) return WriteWhole(to.fd.get(), bytes) && to.fd.Close();
-
-  const bool written = WriteWhole(to.fd.get(), bytes);
-  const bool closed = to.fd.Close();
-  if (!written || !closed) return false;
-  if (::rename(to.temporary.c_str(), to.target.c_str()) == 0) {
-    to.temporary.clear();
-    return true;
+  if (to.replacement) {
+    const bool written = WriteWhole(to.replacement.get(), bytes);
+    const bool closed = to.replacement.Close();
+    if (!written || !closed) {
+      DiscardSave(to);
+      return false;
+    }
+    if (::rename(to.temporary.c_str(), to.target.c_str()) == 0) {
+      to.temporary.clear();
+      to.file.Close();  // the old file, now gone from the folder
+      return true;
+    }
+    RemoveTemporary(to);
   }
-  // A folder with the sticky bit lets only the owner replace a file that the
-  // player may still write; any other refusal stays a failed write.
-  if (errno != EPERM && errno != EACCES) return false;
-  FileDescriptor target = OpenRegularForWrite(to.target);
-  if (!target || !WriteWhole(target.get(), bytes) || !target.Close()) return false;
-  ::unlink(to.temporary.c_str());
-  to.temporary.clear();
-  return true;
+  // In place, through the descriptor opened first; also where the rename
+  // failed, as over a mounted file.
+  const bool stored = to.file && WriteWhole(to.file.get(), bytes);
+  return to.file.Close() && stored;
+}
+
+void DiscardSave(SaveDestination& to) {
+  to.file.Close();
+  to.replacement.Close();
+  RemoveTemporary(to);
 }

@@ -6,14 +6,19 @@
 
 #include "platform/common/disk_files.h"
 
-// Stores `bytes` as the whole new content of the destination's target, and
-// closes the destination. Through a temporary file: written, flushed and
-// renamed over the target, so the target is either the old file or the new
-// one, whatever fails. In place, where the folder took no temporary file or
-// refuses the rename for permission (a folder with the sticky bit and someone
-// else's file, say): the bytes go over the target's own from the first one,
-// and only then is it cut to their length and flushed. A write there that
-// fails before any byte lands leaves the old file whole; one that stops in the
-// middle, or a crash, may not. False when the bytes could not be stored; a
-// temporary file that is still there is then the caller's to remove.
+// Stores `bytes` as the whole new content of the destination's target. Where
+// it has a replacement, that is written, flushed and renamed over the target,
+// which is then either the old file or the new one, whatever fails. A
+// replacement that cannot be written stays a failed save, and the target its
+// old self; a rename that fails for any reason (refused, or over a mounted
+// file) falls back to writing in place. In place, the bytes go through the
+// target's own open descriptor over its old ones from the first, and only then
+// is it cut to their length and flushed. A write there that fails before any
+// byte lands leaves the old file whole; one that fails part-way, or a crash,
+// may not. False when the bytes could not be stored. Either way both
+// descriptors are closed and no temporary file is left.
 bool StoreSave(SaveDestination& destination, std::span<const unsigned char> bytes);
+
+// Drops a save that was never stored: both descriptors are closed, the
+// temporary file removed, and the target keeps its old content.
+void DiscardSave(SaveDestination& destination);
