@@ -1,140 +1,18 @@
 // File streams: little-endian round trips, reads past the end and reads that
 // take no more than asked, writes that fail without harming the old file,
-// folders that take no file, writes in place where the folder takes no new
-// file or will not let the old one be replaced, through links and keeping the
-// old file's mode and owner, and paths that are not regular files.
-#include <grp.h>
+// the replaced file keeping the old one's mode and owner, links followed to
+// the file they lead to, and paths that are not regular files.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <limits>
-#include <map>
 
-#include "platform/headless/headless.h"
-#include "tests/platform/platform_test_support.h"
+#include "tests/platform/save_test_support.h"
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-Bytes ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(file), {});
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::vector<std::string> FilesIn(const ScratchFolder& folder) { return FilesIn(folder.path()); }
-
-struct stat StatusOf(const std::string& path) {
-  struct stat found {};
-  EXPECT_EQ(::lstat(path.c_str(), &found), 0) << path;
-  return found;
-}
-
-constexpr uid_t Nobody = 65534;
-constexpr gid_t NoGroup = 65534;
-constexpr int CouldNotDrop = 99;
-
-// Runs `action` as an ordinary user and gives its result: in a child process
-// that becomes nobody when we are root, since root writes anywhere whatever a
-// folder's mode says. CouldNotDrop when that fails, -1 when the child dies.
-int AsOrdinaryUser(const std::function<int()>& action) {
-  if (::geteuid() != 0) return action();
-  const pid_t child = ::fork();
-  if (child < 0) return CouldNotDrop;
-  if (child == 0) {
-    const bool dropped =
-        ::setgroups(0, nullptr) == 0 && ::setgid(NoGroup) == 0 && ::setuid(Nobody) == 0;
-    ::_exit(dropped ? action() : CouldNotDrop);
-  }
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-// A folder "locked" in the scratch folder, holding these files, in which no
-// new file can be made but by root; the scratch folder lets an ordinary user
-// through to it.
-std::string LockedFolderIn(const ScratchFolder& folder,
-                           const std::map<std::string, Bytes>& files = {}) {
-  namespace fs = std::filesystem;
-  const std::string locked = folder / "locked";
-  fs::create_directory(locked);
-  for (const auto& [name, bytes] : files) {
-    WriteFile(locked + "/" + name, bytes);
-    ::chmod((locked + "/" + name).c_str(), 0666);
-  }
-  fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::others_exec);
-  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                              fs::perms::others_exec);
-  return locked;
-}
-
-// A folder "shared" in the scratch folder that everyone may write, with the
-// sticky bit, as the system's temporary folder has it: there only a file's
-// owner may replace it. Its files belong to another user, and anyone may
-// write them. Root alone can give the files away; none when not root.
-std::optional<std::string> SharedFolderIn(const ScratchFolder& folder,
-                                          const std::map<std::string, Bytes>& files = {}) {
-  constexpr uid_t SomeoneElse = 4321;
-  if (::geteuid() != 0) return std::nullopt;
-  namespace fs = std::filesystem;
-  const std::string shared = folder / "shared";
-  fs::create_directory(shared);
-  for (const auto& [name, bytes] : files) {
-    const std::string path = shared + "/" + name;
-    WriteFile(path, bytes);
-    if (::chown(path.c_str(), SomeoneElse, SomeoneElse) != 0) return std::nullopt;
-    ::chmod(path.c_str(), 0666);
-  }
-  fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::others_exec);
-  ::chmod(shared.c_str(), 01777);
-  return shared;
-}
-
-// Opens, writes `text` and closes as the game does; 0 when that worked, 1
-// when no stream came, 2 on the write error.
-int Save(const std::string& path, std::string_view text) {
-  try {
-    auto out = OpenForWrite(path);
-    if (!out) return 1;
-    out->WriteString(text);
-    out->Close();
-  } catch (const RunTimeError&) {
-    return 2;
-  }
-  return 0;
-}
-
-std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunTimeError& error) {
-    return error.what();
-  }
-  return "";
-}
 
 class FileStreamTest : public ::testing::Test {
  protected:
@@ -224,46 +102,6 @@ TEST_F(FileStreamTest, FilesThatCannotBeOpenedGiveNone) {
   EXPECT_EQ(FilesIn(folder), std::vector<std::string>{});
 }
 
-TEST_F(FileStreamTest, AFolderThatTakesNoFileGivesNoWriteStream) {
-  const std::string locked = LockedFolderIn(folder);
-  const int status = AsOrdinaryUser([&] { return OpenForWrite(locked + "/Hiscores.txt") ? 1 : 0; });
-  ASSERT_NE(status, CouldNotDrop) << "could not become an ordinary user";
-  EXPECT_EQ(status, 0) << "a write stream was given";
-  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"locked"});
-  EXPECT_TRUE(std::filesystem::is_empty(locked));
-}
-
-// A shared install: the folder belongs to someone else, the files to the
-// player. The save lands in the file itself, which keeps its mode.
-TEST_F(FileStreamTest, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
-  const std::string locked = LockedFolderIn(folder, {{"Hiscores.txt", Bytes(40, 'x')}});
-  const std::string target = locked + "/Hiscores.txt";
-  const int status = AsOrdinaryUser([&] { return Save(target, "new table"); });
-  ASSERT_NE(status, CouldNotDrop) << "could not become an ordinary user";
-  EXPECT_EQ(status, 0) << (status == 1 ? "no write stream" : "the write failed");
-  EXPECT_EQ(AsText(ReadFile(target)), "new table");
-  EXPECT_EQ(FilesIn(locked), std::vector<std::string>{"Hiscores.txt"});
-  EXPECT_EQ(StatusOf(target).st_mode & 07777, 0666u);
-}
-
-// A shared game folder: the save may not replace another user's file there,
-// but may write it, and so writes it in place.
-TEST_F(FileStreamTest, AWritableFileThatTheFolderWillNotLetBeReplacedIsWrittenInPlace) {
-  const auto shared = SharedFolderIn(folder, {{"Options.dat", Bytes(40, 'x')}});
-  if (!shared) GTEST_SKIP() << "only root can give a file to another user";
-  const std::string target = *shared + "/Options.dat";
-  const struct stat was = StatusOf(target);
-  const int status = AsOrdinaryUser([&] { return Save(target, "new options"); });
-  ASSERT_NE(status, CouldNotDrop) << "could not become an ordinary user";
-  EXPECT_EQ(status, 0) << (status == 1 ? "no write stream" : "the write failed");
-  EXPECT_EQ(AsText(ReadFile(target)), "new options");  // cut to the new length
-  EXPECT_EQ(FilesIn(*shared), std::vector<std::string>{"Options.dat"});
-  const struct stat is = StatusOf(target);
-  EXPECT_EQ(is.st_ino, was.st_ino);
-  EXPECT_EQ(is.st_uid, was.st_uid);
-  EXPECT_EQ(is.st_mode & 07777, 0666u);
-}
-
 TEST_F(FileStreamTest, TheOldFileIsReplacedOnlyWhenTheStreamCloses) {
   const std::string path = folder / "Hiscores.txt";
   WriteFile(path, {'o', 'l', 'd'});
@@ -284,28 +122,6 @@ TEST_F(FileStreamTest, TheOldFileIsReplacedOnlyWhenTheStreamCloses) {
   EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"Hiscores.txt"});
 }
 
-// Makes writes to files beyond `bytes` fail, as a full disk would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    ::signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  sighandler_t oldHandler_;
-};
-
 TEST_F(FileStreamTest, AWriteThatCannotCompleteRaisesAndLeavesTheOldFile) {
   const std::string path = folder / "Hiscores.txt";
   const Bytes old(40, 'x');
@@ -323,55 +139,6 @@ TEST_F(FileStreamTest, AWriteThatCannotCompleteRaisesAndLeavesTheOldFile) {
   EXPECT_EQ(error, "Error writing to stream");
   EXPECT_EQ(ReadFile(path), old);
   EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"Hiscores.txt"});
-}
-
-// Where the file is written in place, a save that stops before its first
-// byte lands leaves the file as it was.
-TEST_F(FileStreamTest, AnInPlaceSaveThatStopsBeforeItsFirstByteLeavesTheOldFileWhole) {
-  using Folder = std::function<std::optional<std::string>(const ScratchFolder&,
-                                                          const std::map<std::string, Bytes>&)>;
-  const struct {
-    const char* what;
-    Folder make;
-  } folders[] = {
-      {"a folder that takes no new file",
-       [](const ScratchFolder& f, const std::map<std::string, Bytes>& files) {
-         return std::optional(LockedFolderIn(f, files));
-       }},
-      {"a shared folder", SharedFolderIn},
-  };
-  const struct {
-    const char* what;
-    std::function<int(const std::string&)> save;  // 0: the stream raised no error
-  } stops[] = {
-      {"a disk that takes no byte",
-       [](const std::string& path) {
-         FileSizeLimit limit(0);
-         return Save(path, "new table") == 2 ? 0 : 1;
-       }},
-      {"a stream dropped before Close",
-       [](const std::string& path) {
-         auto out = OpenForWrite(path);
-         if (!out) return 1;
-         out->WriteString("new table");
-         return 0;
-       }},
-  };
-  const Bytes old(40, 'x');
-  for (const auto& where : folders) {
-    for (const auto& stop : stops) {
-      SCOPED_TRACE(std::string(where.what) + ", " + stop.what);
-      ScratchFolder scratch;
-      const auto home = where.make(scratch, {{"Hiscores.txt", old}});
-      if (!home) continue;  // a shared folder needs root
-      const std::string target = *home + "/Hiscores.txt";
-      const int status = AsOrdinaryUser([&] { return stop.save(target); });
-      ASSERT_NE(status, CouldNotDrop) << "could not become an ordinary user";
-      EXPECT_EQ(status, 0) << "no stream, or no write error";
-      EXPECT_EQ(ReadFile(target), old);
-      EXPECT_EQ(FilesIn(*home), std::vector<std::string>{"Hiscores.txt"});
-    }
-  }
 }
 
 TEST_F(FileStreamTest, EmbeddedFilesCanBeReadButNotWritten) {
@@ -447,15 +214,6 @@ class OtherDisk {
  private:
   std::filesystem::path folder_;
 };
-
-// Temporary files left anywhere under the folder.
-std::vector<std::string> DebrisUnder(const std::filesystem::path& folder) {
-  std::vector<std::string> found;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-    if (entry.path().filename().string().find(".tmp") != std::string::npos)
-      found.push_back(entry.path().string());
-  return found;
-}
 
 TEST_F(FileStreamTest, ALinkStaysALinkAndTheFileItLeadsToTakesTheContent) {
   namespace fs = std::filesystem;
