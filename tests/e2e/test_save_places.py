@@ -1,24 +1,30 @@
 #!/usr/bin/env python3
 """The real game's save files where a player's machine may hold them: in a
 folder the game may not write, an "Options.dat" it may write takes the
-confirmed settings; in a shared folder that everyone may write, with the
-sticky bit, an "Options.dat" or "Hiscores.txt" of another user that the game
-may write takes the confirmed settings or the new high score, and the game
-goes on; an "Options.dat" that is a symbolic link stays one and
-the file it leads to takes them; a "Hiscores.txt" that is a link to an endless
-device, or a 2 GiB file with a valid start, lets the game reach its first
-frame as quickly and in as little memory as an empty folder does.
+confirmed settings; in a folder that everyone may write, with the sticky bit
+or without, an "Options.dat" or "Hiscores.txt" of another user that the game
+may write takes the confirmed settings or the new high score and stays that
+user's, and the game goes on; an append-only "Options.dat" keeps its bytes
+without a word; an "Options.dat" with another file mounted over it, or with
+a second name, takes the settings in that one file; an "Options.dat" that is
+a symbolic link stays one and the file it leads to takes them; a
+"Hiscores.txt" that is a link to an endless device, or a 2 GiB file with a
+valid start, lets the game reach its first frame as quickly and in as little
+memory as an empty folder does. A case that this machine cannot set up says
+so on a SKIP line.
 
 Usage: test_save_places.py <path to the game binary>. Exit status 0 when it
 passes.
 """
 
+import ctypes
 import grp
 import os
 import pwd
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -111,18 +117,19 @@ def check_locked_folder(binary, failures):
                 failures.append("locked folder: the game ended: %s" % game.stderr().strip())
 
 
-def shared_folder(name, content):
+def shared_folder(name, content, mode=0o1777):
     """A prepare step: the game's folder is made one that everyone may write,
-    with the sticky bit (as the system's temporary folder has it), holding
-    `name` with `content`, owned by someone else and writable by anyone. Such
-    a folder lets only a file's owner replace it."""
+    by default with the sticky bit (as the system's temporary folder has it),
+    holding `name` with `content`, owned by someone else and writable by
+    anyone. With the sticky bit, only a file's owner may replace it; without
+    it, anyone may, but a file the game made would be the game's user's."""
     def prepare(folder):
         path = os.path.join(folder, name)
         with open(path, "wb") as f:
             f.write(content)
         os.chown(path, SOMEONE_ELSE, SOMEONE_ELSE)
         os.chmod(path, 0o666)
-        os.chmod(folder, 0o1777)
+        os.chmod(folder, mode)
     return prepare
 
 
@@ -159,17 +166,18 @@ def check_shared_file(game, name, expected, others, label, failures):
 
 
 def check_shared_options(binary, failures):
-    label = "shared folder, options"
-    user = shared_folder_user(label)
-    if user is None:
-        return
-    with harness.Display() as display:
-        with harness.Game(binary, display, user=user,
-                          prepare=shared_folder("Options.dat", STORED)) as game:
-            nav = confirm_options(game, display)
-            check_shared_file(game, "Options.dat", CONFIRMED, {"Hiscores.txt"}, label, failures)
-            if game.running():
-                nav.expect(nav.options_entry, "effects", label + ", after the save")
+    for label, mode in (("shared folder, options", 0o1777), ("open folder, options", 0o777)):
+        user = shared_folder_user(label)
+        if user is None:
+            continue
+        with harness.Display() as display:
+            with harness.Game(binary, display, user=user,
+                              prepare=shared_folder("Options.dat", STORED, mode)) as game:
+                nav = confirm_options(game, display)
+                check_shared_file(game, "Options.dat", CONFIRMED, {"Hiscores.txt"}, label,
+                                  failures)
+                if game.running():
+                    nav.expect(nav.options_entry, "effects", label + ", after the save")
 
 
 def typed_codes(game, code):
@@ -243,6 +251,174 @@ def check_linked_options(binary, failures):
                                   "Hiscores.txt"})
             if leftovers:
                 failures.append("linked options: unexpected files %s" % leftovers)
+
+
+def check_goes_on(game, nav, label, failures):
+    """The game still runs on the options screen, with no error said."""
+    if not game.running():
+        failures.append("%s: the game ended: %s" % (label, game.stderr().strip()))
+    elif "Error" in game.stderr():
+        failures.append("%s: the game said %r" % (label, game.stderr().strip()))
+    else:
+        nav.expect(nav.options_entry, "effects", label + ", after the save")
+
+
+def others_in(game, *names):
+    return sorted(set(os.listdir(game.folder)) - {os.path.basename(game.executable)} - set(names))
+
+
+def can_make_append_only():
+    """Whether this process may make a file append-only where the games run."""
+    if os.geteuid() != 0:
+        return "only root may make a file append-only"
+    with tempfile.NamedTemporaryFile() as probe:
+        done = subprocess.run(["chattr", "+a", probe.name], capture_output=True, text=True)
+        subprocess.run(["chattr", "-a", probe.name], capture_output=True)
+    return None if done.returncode == 0 else done.stderr.strip()
+
+
+def check_append_only_options(binary, failures):
+    """An append-only "Options.dat" cannot be opened for writing: confirming
+    leaves its bytes as they were, says nothing, and the game goes on."""
+    label = "append-only options"
+    reason = can_make_append_only()
+    if reason:
+        print("SKIP: %s: %s" % (label, reason))
+        return
+
+    def prepare(folder):
+        path = os.path.join(folder, "Options.dat")
+        with open(path, "wb") as f:
+            f.write(STORED)
+        subprocess.run(["chattr", "+a", path], check=True, capture_output=True)
+
+    with harness.Display() as display:
+        with harness.Game(binary, display, prepare=prepare) as game:
+            path = os.path.join(game.folder, "Options.dat")
+            try:
+                nav = confirm_options(game, display)
+                saved = read(path)
+                if saved != STORED:
+                    failures.append("%s: Options.dat is %r, not %r" % (label, saved, STORED))
+                if others_in(game, "Options.dat", "Hiscores.txt"):
+                    failures.append("%s: unexpected files %s"
+                                    % (label, others_in(game, "Options.dat", "Hiscores.txt")))
+                check_goes_on(game, nav, label, failures)
+            finally:
+                subprocess.run(["chattr", "-a", path], capture_output=True)
+
+
+CLONE_NEWNS = 0x00020000
+MS_BIND = 0x1000
+MS_REC = 0x4000
+MS_PRIVATE = 1 << 18
+LIBC = ctypes.CDLL(None, use_errno=True)
+
+
+def mount(source, target, flags):
+    if LIBC.mount(source and source.encode(), target.encode(), None, flags, None) != 0:
+        error = ctypes.get_errno()
+        raise OSError(error, "mount %s: %s" % (target, os.strerror(error)))
+
+
+def in_own_mount_namespace(check, binary, failures):
+    """Runs check(binary, failures) in a child process whose mounts are its
+    own and end with it, whatever happens; a SKIP line where this machine
+    gives none."""
+    read_end, write_end = os.pipe()
+    sys.stdout.flush()
+    child = os.fork()
+    if child == 0:
+        os.close(read_end)
+        found = []
+        try:
+            if LIBC.unshare(CLONE_NEWNS) != 0:
+                found.append("SKIP: %s: no mount namespace here (%s)"
+                             % (check.__name__, os.strerror(ctypes.get_errno())))
+            else:
+                mount(None, "/", MS_REC | MS_PRIVATE)
+                check(binary, found)
+        except BaseException as error:  # reported by the parent, like any failure
+            found.append("%s: %s" % (check.__name__, error))
+        sys.stdout.flush()
+        os.write(write_end, "\n".join(found).encode())
+        os._exit(0)
+    os.close(write_end)
+    with os.fdopen(read_end, "rb") as pipe:
+        report = pipe.read().decode()
+    os.waitpid(child, 0)
+    for line in filter(None, report.split("\n")):
+        if line.startswith("SKIP: "):
+            print(line)
+        else:
+            failures.append(line)
+
+
+def check_mounted_options(binary, failures):
+    """"Options.dat" with another file mounted over it, as a container or a
+    kiosk mounts single files: nothing can be renamed over it, so confirming
+    writes the mounted file, and the game goes on."""
+    label = "mounted options"
+    if os.geteuid() != 0:
+        print("SKIP: %s: only root may mount a file" % label)
+        return
+
+    def run(binary, found):
+        def prepare(folder):
+            source = os.path.join(os.path.dirname(folder), "Options.dat")
+            with open(source, "wb") as f:
+                f.write(STORED)
+            with open(os.path.join(folder, "Options.dat"), "wb") as f:
+                f.write(b"under")
+            mount(source, os.path.join(folder, "Options.dat"), MS_BIND)
+
+        with harness.Display() as display:
+            with harness.Game(binary, display, prepare=prepare) as game:
+                target = os.path.join(game.folder, "Options.dat")
+                try:
+                    nav = confirm_options(game, display)
+                    stored = read(os.path.join(os.path.dirname(game.folder), "Options.dat"))
+                    if stored != CONFIRMED:
+                        found.append("%s: the mounted file is %r, not %r"
+                                     % (label, stored, CONFIRMED))
+                    if others_in(game, "Options.dat", "Hiscores.txt"):
+                        found.append("%s: unexpected files %s"
+                                     % (label, others_in(game, "Options.dat", "Hiscores.txt")))
+                    check_goes_on(game, nav, label, found)
+                finally:
+                    LIBC.umount2(target.encode(), 0)
+
+    in_own_mount_namespace(run, binary, failures)
+
+
+def check_hard_linked_options(binary, failures):
+    """"Options.dat" with a second name elsewhere: confirming writes the one
+    file that both names still share."""
+    label = "hard-linked options"
+
+    def prepare(folder):
+        path = os.path.join(folder, "Options.dat")
+        with open(path, "wb") as f:
+            f.write(STORED)
+        os.link(path, os.path.join(os.path.dirname(folder), "Options.dat"))
+
+    with harness.Display() as display:
+        with harness.Game(binary, display, prepare=prepare) as game:
+            nav = confirm_options(game, display)
+            names = (os.path.join(game.folder, "Options.dat"),
+                     os.path.join(os.path.dirname(game.folder), "Options.dat"))
+            for name in names:
+                saved = read(name)
+                if saved != CONFIRMED:
+                    failures.append("%s: %s is %r, not %r" % (label, name, saved, CONFIRMED))
+            found = [os.stat(name) for name in names]
+            if found[0].st_ino != found[1].st_ino or found[0].st_nlink != 2:
+                failures.append("%s: the names are now inodes %d and %d, %d links"
+                                % (label, found[0].st_ino, found[1].st_ino, found[0].st_nlink))
+            if others_in(game, "Options.dat", "Hiscores.txt"):
+                failures.append("%s: unexpected files %s"
+                                % (label, others_in(game, "Options.dat", "Hiscores.txt")))
+            check_goes_on(game, nav, label, failures)
 
 
 def memory_mib(pid, field):
@@ -323,6 +499,7 @@ def main():
     binary = sys.argv[1]
     failures = []
     for check in (check_locked_folder, check_shared_options, check_shared_high_scores,
+                  check_append_only_options, check_mounted_options, check_hard_linked_options,
                   check_linked_options, check_huge_and_endless_tables):
         try:
             check(binary, failures)
