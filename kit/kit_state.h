@@ -5,9 +5,11 @@
 #pragma once
 
 struct KitState {
-  // Sound classes 1 (effects) and 2 (music). The options screen steps them by
-  // tenths between 0.0 and 1.0, but a stored file may hold any value, which
-  // is used as loaded (a NaN loads as 1.0).
+  // Sound classes 1 (effects) and 2 (music). A stored file may hold any
+  // value, which is used as loaded (a NaN loads as 1.0). The options screen
+  // steps a volume by a tenth and stops it at 0.0 or 1.0, so one that starts
+  // within that range stays there; one outside it may step to another value
+  // outside (Left from 5.0 gives 4.9).
   float EffectsVolume = 1.0f;
   float MusicVolume = 1.0f;
 

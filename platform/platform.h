@@ -117,16 +117,23 @@ class ReadStream {
   virtual void Close() = 0;
 };
 
-// Writes go to a temporary file beside the target (beside the file it links
-// to, for a symbolic link, which stays a link), which replaces the target only
-// when Close completes: a failed write leaves the old file as it was. The new
-// file keeps the old one's permission bits, and its owner where the process
-// may set it. Where the folder takes no new file, the target is emptied and
-// written in place.
+// A write stream opens a file that is there for writing as it opens, and
+// keeps what is written until Close, which stores it as the file's whole new
+// content. Where the file is one that a new file renamed over it would leave
+// the same in all but its bytes (one link, and an owner, group and permission
+// bits the new file can take), the content goes into a temporary file beside
+// it that replaces it only once complete: a failed save leaves the old file
+// as it was. Any other file (with a second link, someone else's, mounted
+// where it is, or beside which no file can be made, and any file whose
+// replacement is refused) is written in place through the descriptor opened
+// first, over its old bytes and then cut to length, so it keeps its owner,
+// permissions and links; a save there that fails part-way may leave it
+// damaged. A symbolic link stays one: the file it leads to takes the save.
 class WriteStream {
  public:
   virtual ~WriteStream() = default;
-  // Each write that cannot complete raises "Error writing to stream".
+  // Close raises "Error writing to stream" when the content cannot be stored,
+  // and so does a write after Close.
   virtual void WriteByte(uint8_t value) = 0;
   virtual void WriteInt(int32_t value) = 0;
   virtual void WriteFloat(float value) = 0;
@@ -134,9 +141,11 @@ class WriteStream {
   virtual void Close() = 0;
 };
 
-// None when the file cannot be opened, or is not a regular file (a folder,
-// FIFO or device, or a link to one): such a path is neither read nor written,
-// and opening it never blocks. A read stream reads only the bytes asked for.
+// None when the file cannot be opened (for writing: a file that is there but
+// may not be written, or a new one that cannot be made), or is not a regular
+// file (a folder, FIFO or device, or a link to one): such a path is neither
+// read nor written, and opening it never blocks. A read stream reads only the
+// bytes asked for.
 std::unique_ptr<ReadStream> OpenForRead(std::string_view path);
 std::unique_ptr<WriteStream> OpenForWrite(std::string_view path);
 

@@ -47,8 +47,8 @@ void HighScoreType::LoadScores(std::string_view fileName) {
 }
 
 void HighScoreType::SaveScores(std::string_view fileName) {
-  // The stream writes beside the file and replaces it only on a complete
-  // Close, so a write that fails part-way leaves the old table on disk.
+  // No stream where the file may not be opened for writing: the old table
+  // stays on disk. The stream stores the whole table only on Close.
   auto stream = OpenForWrite(fileName);
   if (!stream) return;
   for (int32_t i = 0; i < 10; ++i) {

@@ -32,7 +32,8 @@ void LoadOptions(float& effectsVolume, float& musicVolume, uint8_t& windowFlag) 
 }
 
 void SaveOptions(float effectsVolume, float musicVolume, uint8_t windowFlag) {
-  // Replaces the file only once the whole content is written.
+  // No stream where the file may not be opened for writing: the old
+  // settings stay on disk. The stream stores all three only on Close.
   auto stream = OpenForWrite(OptionsFile);
   if (!stream) return;
   stream->WriteFloat(effectsVolume);
