@@ -75,8 +75,8 @@ FileDescriptor CreateTemporaryBeside(const std::string& target, mode_t mode, std
   return {};
 }
 
-// Only root gives a file away, so a file of someone else's cannot be
-// replaced by one of ours without changing hands.
+// Only root may give a new file to someone else; anyone else's new file
+// could stand in only for a file of their own.
 bool MayTakeOwner(const struct stat& old) { return ::geteuid() == 0 || ::geteuid() == old.st_uid; }
 
 // Gives the new file the old one's owner and group first, since a change of
