@@ -20,7 +20,7 @@ bool WorthKeeping(std::span<const DrawCommand> lead, const SDL_FRect& window) {
   }
   float covered = 0.0f;
   for (const DrawCommand& command : lead.subspan(1)) {
-    // Sizes may be negative (a mirrored scale); rotation is left out.
+    // Sizes may be negative (a mirrored scale); none is turned (RoundsAsOnTheWindow).
     SDL_FRect area{std::min(command.to.x, command.to.x + command.to.w),
                    std::min(command.to.y, command.to.y + command.to.h), std::fabs(command.to.w),
                    std::fabs(command.to.h)};

@@ -2,9 +2,7 @@
 // the window's pixels, and which calls do.
 #include "platform/sdl/render_target.h"
 
-#include <array>
 #include <cmath>
-#include <numbers>
 
 namespace sdl {
 
@@ -35,12 +33,11 @@ bool DrawsAsTheWindow(SDL_Renderer* renderer) {
 // the rows: a pixel centre that lies exactly on an edge running across the
 // rows goes to the shape above the edge on the window and to the one below it
 // in the target (a rectangle from y 100.5 to 150.5 covers rows 101 to 150 on
-// the window, 100 to 149 in the target). Edges that run down or at a slant
-// take their pixel centres alike. So only a call with an edge across the rows
-// on a row of centres, y = k + 0.5, can differ, and such an edge runs between
-// two corners on that row. OpenGL snaps corners to a grid of 1/16 pixel or
-// finer: a corner nearer a row of centres than 1/16 counts as on it. The
-// window tests check this pixel for pixel on Mesa's software OpenGL.
+// the window, 100 to 149 in the target). Edges that run down take their pixel
+// centres alike. So a call not turned can differ only where its top or bottom
+// edge lies on a row of centres, y = k + 0.5. OpenGL snaps corners to a grid
+// of 1/16 pixel or finer: an edge nearer a row of centres than 1/16 counts as
+// on it. The window tests check this pixel for pixel on Mesa's software OpenGL.
 constexpr double CentreRowMargin = 1.0 / 16.0;
 
 bool MayLieOnACentreRow(float y) {
@@ -48,39 +45,24 @@ bool MayLieOnACentreRow(float y) {
   return !(fromCentre >= CentreRowMargin);  // NaN and the infinities too
 }
 
-// The y of the corners of the command's quad as SDL computes them: a turned
-// image's about its centre point, with SDL's single-precision sine and cosine.
-std::array<float, 4> CornerRows(const DrawCommand& command) {
-  const SDL_FRect& to = command.to;
-  const float top = to.y;
-  const float bottom = to.y + to.h;
+// Whether SDL draws the command turned: an image turned by other than whole
+// turns. SDL tests angle / 360 for a whole number through an int, so past the
+// range of an int it draws even whole turns turned.
+bool DrawnTurned(const DrawCommand& command) {
+  if (command.kind != DrawCommand::Kind::Image) return false;
   const double turns = static_cast<double>(command.angle) / 360.0;
-  // SDL draws an image turned by whole turns as one not turned.
-  if (command.kind == DrawCommand::Kind::Rect ||
-      (std::fabs(turns) < 0x1p31 && std::trunc(turns) == turns)) {
-    return {top, top, bottom, bottom};
-  }
-  const float radians =
-      static_cast<float>(std::numbers::pi * static_cast<double>(command.angle) / 180.0);
-  const float s = std::sin(radians);
-  const float c = std::cos(radians);
-  const float centreX = command.centre.x + to.x;
-  const float centreY = command.centre.y + to.y;
-  const float left = to.x - centreX;
-  const float right = to.x + to.w - centreX;
-  return {s * left + c * (top - centreY) + centreY, s * right + c * (top - centreY) + centreY,
-          s * right + c * (bottom - centreY) + centreY,
-          s * left + c * (bottom - centreY) + centreY};
+  return !(std::fabs(turns) < 0x1p31 && std::trunc(turns) == turns);  // NaN too
 }
 
 }  // namespace
 
+// A turned call ends the lead wherever its corners fall: telling that would
+// take SDL's own sine and cosine, and no screen has one to keep (only falling
+// blocks turn, and they move every frame).
 bool RoundsAsOnTheWindow(const DrawCommand& command) {
   if (command.kind == DrawCommand::Kind::Clear) return true;
-  for (const float y : CornerRows(command)) {
-    if (MayLieOnACentreRow(y)) return false;
-  }
-  return true;
+  if (DrawnTurned(command)) return false;
+  return !MayLieOnACentreRow(command.to.y) && !MayLieOnACentreRow(command.to.y + command.to.h);
 }
 
 SDL_FRect OutputBounds(SDL_Renderer* renderer) {

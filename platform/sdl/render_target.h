@@ -13,8 +13,10 @@ namespace sdl {
 // The renderer's output, the window's drawable, in pixels from the top left.
 SDL_FRect OutputBounds(SDL_Renderer* renderer);
 
-// Whether the command, drawn at the scale of 1 that DrawInto sets, gives in
-// the target exactly the pixels that it gives on the window.
+// Whether the command, drawn at the scale of 1 that DrawInto sets, surely
+// gives in the target exactly the pixels that it gives on the window. A turned
+// image does not count, nor a call with its top or bottom on or near a row of
+// pixel centres, or NaN or infinite there.
 bool RoundsAsOnTheWindow(const DrawCommand& command);
 
 class RenderTarget {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
@@ -31,12 +32,24 @@ constexpr int Height = 768;
 // The clear, the background, the two panels, the backing and 100 tiles.
 constexpr std::size_t FullBoardLead = 105;
 
-using Pixels = std::vector<uint32_t>;
+// The window's pixels at its output size, row by row.
+struct Pixels {
+  int width = 0;
+  std::vector<uint32_t> argb;
+};
+
+SDL_Point OutputSize() {
+  SDL_Point size{};
+  EXPECT_EQ(SDL_GetRendererOutputSize(sdl::CurrentRenderer(), &size.x, &size.y), 0)
+      << SDL_GetError();
+  return size;
+}
 
 Pixels ReadWindow() {
-  Pixels pixels(static_cast<std::size_t>(Width) * Height);
+  const SDL_Point size = OutputSize();
+  Pixels pixels{size.x, std::vector<uint32_t>(static_cast<std::size_t>(size.x) * size.y)};
   EXPECT_EQ(SDL_RenderReadPixels(sdl::CurrentRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                 pixels.data(), Width * 4),
+                                 pixels.argb.data(), size.x * 4),
             0)
       << SDL_GetError();
   return pixels;
@@ -44,15 +57,19 @@ Pixels ReadWindow() {
 
 // Empty when equal; else how many pixels differ and the first of them.
 std::string Difference(const Pixels& kept, const Pixels& direct) {
+  if (kept.width != direct.width || kept.argb.size() != direct.argb.size()) {
+    return "the window changed size between the two";
+  }
   std::size_t count = 0;
   std::size_t first = 0;
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (kept[i] != direct[i] && count++ == 0) first = i;
+  for (std::size_t i = 0; i < kept.argb.size(); ++i) {
+    if (kept.argb[i] != direct.argb[i] && count++ == 0) first = i;
   }
   if (count == 0) return {};
+  const auto width = static_cast<std::size_t>(kept.width);
   char text[160];
   std::snprintf(text, sizeof text, "%zu pixels differ, first at (%zu, %zu): kept %08x, direct %08x",
-                count, first % Width, first / Width, kept[first], direct[first]);
+                count, first % width, first / width, kept.argb[first], direct.argb[first]);
   return text;
 }
 
@@ -124,7 +141,7 @@ Drawn DrawFrame() {
   const Drawn result = DrawQueuedBothWays(window);
   // A window of one colour would match whatever was kept.
   if (result.drawn) {
-    EXPECT_GT(std::set<uint32_t>(window.begin(), window.end()).size(), 100u);
+    EXPECT_GT(std::set<uint32_t>(window.argb.begin(), window.argb.end()).size(), 100u);
   }
   return result;
 }
@@ -250,8 +267,8 @@ TEST_F(KeptPrefixOnWindow, OnlyALeadThatCoversTheWindowIsKept) {
 // Calls at fractional positions in a lead, over a background that covers the
 // window and before a call that moves every frame. A pixel centre lying
 // exactly on an edge across the rows goes to the other side of it in the
-// target than on the window: such a call ends the kept lead, and every call
-// kept must give the window's pixels through the texture.
+// target than on the window: such a call ends the kept lead, as a turned image
+// does, and every call kept must give the window's pixels through the texture.
 struct FractionalLead {
   const char* name;
   void (*draw)();    // at the drawing state it sets
@@ -292,6 +309,18 @@ void ChutePiece(float x, float y) {
   }
 }
 
+// A rectangle, a block at three quarters alpha in the blend `mode`, turned by
+// `angle` about its handle at (300.75, y), and another rectangle.
+void TurnedBlockBetweenRects(float angle, int mode, float y) {
+  FillRect(100, 100, 50, 50);
+  SetDrawAlpha(0.75f);
+  SetBlendMode(mode);
+  SetDrawRotation(angle);
+  DrawImageFrame(Block(), 300.75f, y, 0);
+  CurrentDrawState() = DrawState{};
+  FillRect(400, 100, 50, 50);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lead, FractionalLeadTest,
     ::testing::Values(
@@ -318,23 +347,21 @@ INSTANTIATE_TEST_SUITE_P(
                          FillRect(400, 100, 50, 50);
                        },
                        1},
-        // Lit and shaded, at quarter pixels: no corner on a row of centres.
-        FractionalLead{"BlocksTurned",
-                       [] {
-                         SetDrawAlpha(0.75f);
-                         for (const float angle : {20.0f, 90.0f, 150.0f, 270.0f}) {
-                           SetBlendMode(angle < 100 ? 4 : 5);
-                           SetDrawRotation(angle);
-                           DrawImageFrame(Block(), 2.5f * angle + 0.75f, 300.25f, 0);
-                         }
-                       },
-                       4},
+        // Turned images, lit and shaded, at quarter pixels: ended at the
+        // block, though it has no corner on a row of centres.
+        FractionalLead{"BlockTurned20", [] { TurnedBlockBetweenRects(20, 4, 300.25f); }, 1},
+        FractionalLead{"BlockTurned90", [] { TurnedBlockBetweenRects(90, 4, 300.25f); }, 1},
+        FractionalLead{"BlockTurned150", [] { TurnedBlockBetweenRects(150, 5, 300.25f); }, 1},
+        FractionalLead{"BlockTurned270", [] { TurnedBlockBetweenRects(270, 5, 300.25f); }, 1},
         FractionalLead{"BlockTurnedOverOnPixelCentres",
-                       [] {
-                         SetDrawRotation(180);
-                         DrawImageFrame(Block(), 300, 200.5f, 0);
-                       },
-                       0}),
+                       [] { TurnedBlockBetweenRects(180, 3, 200.5f); }, 1},
+        // Whole turns draw as not turned: kept, but for a corner on a row of
+        // centres.
+        FractionalLead{"BlockTurnedOnce", [] { TurnedBlockBetweenRects(360, 4, 300.25f); }, 3},
+        FractionalLead{"BlockTurnedTwiceBack", [] { TurnedBlockBetweenRects(-720, 5, 300.25f); },
+                       3},
+        FractionalLead{"BlockTurnedOnceOnPixelCentres",
+                       [] { TurnedBlockBetweenRects(360, 3, 200.5f); }, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BoardChange {
@@ -401,5 +428,61 @@ INSTANTIATE_TEST_SUITE_P(
              },
              0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whether a clear reaches every pixel of the renderer's output, as it does
+// only once the window's drawable has the size that the renderer gives.
+bool ClearFillsTheOutput() {
+  constexpr uint32_t Colour = 0xff0c2238;
+  SDL_Renderer* renderer = sdl::CurrentRenderer();
+  SDL_SetRenderDrawColor(renderer, 0x0c, 0x22, 0x38, 0xff);
+  SDL_RenderClear(renderer);
+  const std::vector<uint32_t> pixels = ReadWindow().argb;
+  return std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == Colour; });
+}
+
+// Resizes the window as a window manager might, and waits (long: the machine
+// may be loaded) until the renderer draws on the whole window at the new
+// size. Frames are presented meanwhile, as the game presents each: the
+// software OpenGL takes the window's new size for its drawable only then.
+void ResizeWindow(SDL_Point size) {
+  SDL_Renderer* renderer = sdl::CurrentRenderer();
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  ASSERT_NE(window, nullptr);
+  const SDL_Point before = OutputSize();
+  ASSERT_FALSE(before.x == size.x && before.y == size.y) << "the window has that size already";
+  SDL_SetWindowSize(window, size.x, size.y);
+  const auto resized = [&] {
+    sdl::PumpEvents();
+    SDL_RenderPresent(renderer);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const SDL_Point output = OutputSize();
+    return width == size.x && height == size.y && output.x == size.x && output.y == size.y &&
+           ClearFillsTheOutput();
+  };
+  for (const Uint64 deadline = SDL_GetTicks64() + 30000; !resized();) {
+    ASSERT_LT(SDL_GetTicks64(), deadline) << "the window did not take its new size";
+    SDL_Delay(10);
+  }
+  sdl::ForgetShownFrame();  // the window shows the clear
+}
+
+// Shrunk, grown past the game's drawing and back, with the board kept before
+// each change: the texture of the old size and the calls drawn into it go, and
+// the board is kept anew in one of the new size, pixel for pixel as drawn call
+// by call.
+TEST_F(KeptPrefixOnWindow, AResizedWindowKeepsTheBoardAnewAtItsNewSize) {
+  DrawSteadyFrames();
+  for (const SDL_Point size :
+       {SDL_Point{896, 672}, SDL_Point{1120, 840}, SDL_Point{Width, Height}}) {
+    SCOPED_TRACE(testing::Message() << size.x << " by " << size.y);
+    ExpectUse(DrawFrame(), FullBoardLead, 0);
+    ASSERT_FALSE(HasFailure()) << "not resized: the frames before went wrong";
+    ASSERT_NO_FATAL_FAILURE(ResizeWindow(size));
+    ExpectUse(DrawFrame(), FullBoardLead, FullBoardLead);
+    ExpectUse(DrawFrame(), FullBoardLead, 0);
+  }
+}
 
 }  // namespace
