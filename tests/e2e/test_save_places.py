@@ -332,11 +332,11 @@ def in_own_mount_namespace(check, binary, failures):
         os.close(read_end)
         found = []
         try:
-            if LIBC.unshare(CLONE_NEWNS) != 0:
+            if LIBC.unshare(CLONE_NEWNS) != 0 or LIBC.mount(
+                    None, b"/", None, MS_REC | MS_PRIVATE, None) != 0:
                 found.append("SKIP: %s: no mount namespace here (%s)"
                              % (check.__name__, os.strerror(ctypes.get_errno())))
             else:
-                mount(None, "/", MS_REC | MS_PRIVATE)
                 check(binary, found)
         except BaseException as error:  # reported by the parent, like any failure
             found.append("%s: %s" % (check.__name__, error))
