@@ -75,6 +75,14 @@ def read(path):
         return "(%s)" % error.strerror
 
 
+def check_nothing_beside(game, names, label, failures):
+    """Nothing but the binary and `names` lies in the game's folder."""
+    leftovers = sorted(set(os.listdir(game.folder))
+                       - {os.path.basename(game.executable)} - set(names))
+    if leftovers:
+        failures.append("%s: unexpected files %s" % (label, leftovers))
+
+
 def ordinary_user():
     """Whom to run the game as so that a folder's mode binds it: ourselves
     (None), or nobody when we are root, since root writes into any folder.
@@ -106,10 +114,7 @@ def check_locked_folder(binary, failures):
             saved = read(os.path.join(game.folder, "Options.dat"))
             if saved != CONFIRMED:
                 failures.append("locked folder: Options.dat is %r, not %r" % (saved, CONFIRMED))
-            leftovers = sorted(set(os.listdir(game.folder))
-                               - {os.path.basename(game.executable), "Options.dat"})
-            if leftovers:
-                failures.append("locked folder: unexpected files %s" % leftovers)
+            check_nothing_beside(game, {"Options.dat"}, "locked folder", failures)
             mode = os.stat(os.path.join(game.folder, "Options.dat")).st_mode & 0o7777
             if mode != 0o666:
                 failures.append("locked folder: Options.dat is now mode %o" % mode)
@@ -157,10 +162,7 @@ def check_shared_file(game, name, expected, others, label, failures):
     if found.st_uid != SOMEONE_ELSE or found.st_mode & 0o7777 != 0o666:
         failures.append("%s: %s is now uid %d, mode %o"
                         % (label, name, found.st_uid, found.st_mode & 0o7777))
-    leftovers = sorted(set(os.listdir(game.folder))
-                       - {os.path.basename(game.executable), name} - set(others))
-    if leftovers:
-        failures.append("%s: unexpected files %s" % (label, leftovers))
+    check_nothing_beside(game, {name} | set(others), label, failures)
     if not game.running():
         failures.append("%s: the game ended: %s" % (label, game.stderr().strip()))
 
@@ -246,11 +248,8 @@ def check_linked_options(binary, failures):
             if stored != CONFIRMED:
                 failures.append("linked options: the linked file is %r, not %r"
                                 % (stored, CONFIRMED))
-            leftovers = sorted(set(os.listdir(game.folder))
-                               - {os.path.basename(game.executable), "Options.dat",
-                                  "Hiscores.txt"})
-            if leftovers:
-                failures.append("linked options: unexpected files %s" % leftovers)
+            check_nothing_beside(game, {"Options.dat", "Hiscores.txt"}, "linked options",
+                                 failures)
 
 
 def check_goes_on(game, nav, label, failures):
@@ -261,10 +260,6 @@ def check_goes_on(game, nav, label, failures):
         failures.append("%s: the game said %r" % (label, game.stderr().strip()))
     else:
         nav.expect(nav.options_entry, "effects", label + ", after the save")
-
-
-def others_in(game, *names):
-    return sorted(set(os.listdir(game.folder)) - {os.path.basename(game.executable)} - set(names))
 
 
 def can_make_append_only():
@@ -300,9 +295,7 @@ def check_append_only_options(binary, failures):
                 saved = read(path)
                 if saved != STORED:
                     failures.append("%s: Options.dat is %r, not %r" % (label, saved, STORED))
-                if others_in(game, "Options.dat", "Hiscores.txt"):
-                    failures.append("%s: unexpected files %s"
-                                    % (label, others_in(game, "Options.dat", "Hiscores.txt")))
+                check_nothing_beside(game, {"Options.dat", "Hiscores.txt"}, label, failures)
                 check_goes_on(game, nav, label, failures)
             finally:
                 subprocess.run(["chattr", "-a", path], capture_output=True)
@@ -381,9 +374,7 @@ def check_mounted_options(binary, failures):
                     if stored != CONFIRMED:
                         found.append("%s: the mounted file is %r, not %r"
                                      % (label, stored, CONFIRMED))
-                    if others_in(game, "Options.dat", "Hiscores.txt"):
-                        found.append("%s: unexpected files %s"
-                                     % (label, others_in(game, "Options.dat", "Hiscores.txt")))
+                    check_nothing_beside(game, {"Options.dat", "Hiscores.txt"}, label, found)
                     check_goes_on(game, nav, label, found)
                 finally:
                     LIBC.umount2(target.encode(), 0)
@@ -415,9 +406,7 @@ def check_hard_linked_options(binary, failures):
             if found[0].st_ino != found[1].st_ino or found[0].st_nlink != 2:
                 failures.append("%s: the names are now inodes %d and %d, %d links"
                                 % (label, found[0].st_ino, found[1].st_ino, found[0].st_nlink))
-            if others_in(game, "Options.dat", "Hiscores.txt"):
-                failures.append("%s: unexpected files %s"
-                                % (label, others_in(game, "Options.dat", "Hiscores.txt")))
+            check_nothing_beside(game, {"Options.dat", "Hiscores.txt"}, label, failures)
             check_goes_on(game, nav, label, failures)
 
 
