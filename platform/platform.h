@@ -120,16 +120,17 @@ class ReadStream {
 // Opening a write stream opens the file itself for writing, where it is
 // there; the stream keeps what is written until Close, which stores it as the
 // file's whole new content. Where a new file renamed over the file would
-// leave it the same in all but its bytes (one link, and an owner, group and
-// permission bits the new file can take), the content goes into a temporary
-// file beside it, renamed over it once complete: a write that fails there
-// leaves the old file as it was. Any other file (with a second link,
-// someone else's, or beside which no file can be made), and a file whose
-// rename fails (a mounted file, say), is written in place through the
-// descriptor opened first, over its old bytes and then cut to length, so it
-// keeps its owner, permissions, links and mount; a write there that fails
-// part-way may leave it damaged. A symbolic link stays one: the file it leads
-// to takes the save.
+// leave it the same in all but its bytes (one link, and an owner, group,
+// permission bits and extended attributes, its access ACL among them, that
+// the new file can take), the content goes into a temporary file beside it,
+// renamed over it once complete. Any other file (with a second link,
+// someone else's, or beside which no file can be made), a file whose
+// temporary file cannot be written (a full disk), and a file whose rename
+// fails (a mounted file, say), is written in place through the descriptor
+// opened first, over its old bytes and then cut to length, so it keeps its
+// owner, permissions, attributes, links and mount; a write there that fails
+// part-way may leave it damaged. A file not there yet whose write fails is
+// not made. A symbolic link stays one: the file it leads to takes the save.
 class WriteStream {
  public:
   virtual ~WriteStream() = default;

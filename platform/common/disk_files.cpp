@@ -3,7 +3,8 @@
 // block or never end is ever read or written. A save opens the file itself,
 // as any program's own open for writing would, and adds a temporary file
 // beside it only where renaming that over the file changes nothing but its
-// bytes.
+// bytes: the new file takes the old one's owner, group, mode and extended
+// attributes, or is not used.
 #include "platform/common/disk_files.h"
 
 #include <fcntl.h>
@@ -79,25 +80,20 @@ FileDescriptor CreateTemporaryBeside(const std::string& target, mode_t mode, std
 // could stand in only for a file of their own.
 bool MayTakeOwner(const struct stat& old) { return ::geteuid() == 0 || ::geteuid() == old.st_uid; }
 
-// Gives the new file the old one's owner and group first, since a change of
-// owner may clear set-id bits, then its permission bits; true when it now
-// has all three.
-bool TakeOwnerAndMode(int fd, const struct stat& old) {
-  const bool owned = ::fchown(fd, old.st_uid, old.st_gid) == 0;
-  const bool moded = ::fchmod(fd, old.st_mode & 07777) == 0;
-  struct stat now {};
-  return owned && moded && ::fstat(fd, &now) == 0 && now.st_uid == old.st_uid &&
-         now.st_gid == old.st_gid && (now.st_mode & 07777) == (old.st_mode & 07777);
-}
-
 // The temporary file that is to replace the open file `old`: only for a file
 // with one link (a rename would split a second one off), and only when it
-// takes the old file's owner, group and mode. It starts private until it has
-// them; one that cannot take them is removed again.
+// takes the old file's owner, group, mode and extended attributes. It starts
+// private until it has them; one that cannot take them all is removed again.
 void MakeReplacement(SaveDestination& to, const struct stat& old) {
   if (old.st_nlink != 1 || !MayTakeOwner(old)) return;
+  auto traits = ReadTraits(to.file.get());
+  if (!traits) return;
   to.replacement = CreateTemporaryBeside(to.target, 0600, to.temporary);
-  if (!to.replacement || TakeOwnerAndMode(to.replacement.get(), old)) return;
+  if (!to.replacement) return;
+  if (GiveTraits(to.replacement.get(), *traits)) {
+    to.traits = std::move(*traits);
+    return;
+  }
   to.replacement.Close();
   ::unlink(to.temporary.c_str());
   to.temporary.clear();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/common/file_descriptor.h"
+#include "platform/common/file_traits.h"
 
 // A regular file opened for reading; none when the path is missing or cannot
 // be read, or is not a regular file.
@@ -21,6 +22,9 @@ struct SaveDestination {
   // A fresh file beside the target that takes the whole new content and is
   // then renamed over it; none when the target is written in place.
   FileDescriptor replacement;
+  // What the replacement took of the file it replaces, and must still have
+  // once written; none for a file not there yet.
+  std::optional<FileTraits> traits;
   std::string target;     // the path with its symbolic links followed
   std::string temporary;  // the replacement's path while it is on disk; else empty
 
@@ -31,10 +35,11 @@ struct SaveDestination {
 // writing first: where that open is refused (no permission, an append-only
 // file, a read-only disk) there is none, and the file stays as it is. It is
 // replaced through a temporary file only where the result is that same file
-// with new bytes: a file with one link whose owner, group and permission bits
-// the new file takes. Any other file (more than one link, someone else's
-// file, no room beside it for a new one) is written in place. A file not
-// there yet is made through a temporary file; none where no file can be made
-// beside it. None also when the path leads to something other than a
-// regular file or nothing.
+// with new bytes: a file with one link whose owner, group, permission bits
+// and extended attributes (its access ACL too) the new file takes. Any other
+// file (more than one link, someone else's file, an attribute the new file
+// may not be given, no room beside it for a new one) is written in place. A
+// file not there yet is made through a temporary file; none where no file
+// can be made beside it. None also when the path leads to something other
+// than a regular file or nothing.
 std::optional<SaveDestination> OpenSaveDestination(const std::string& path);

@@ -2,10 +2,11 @@
 // the bytes asked for, so a huge file costs no more than a small one. A write
 // stream keeps its bytes (a save is a few kilobytes at most) and stores them
 // all on Close, into the destination that opening found: a temporary file
-// renamed over the target, so the old file survives any failure; or the
-// target itself, opened when the stream was, written in place, where a
-// failure before the first byte lands leaves the old file whole but a failure
-// part-way through the write, or a crash, may not.
+// renamed over the target, so the old file survives a crash; or the target
+// itself, opened when the stream was, written in place, also where the
+// temporary file cannot be written or renamed. In place, a failure before
+// the first byte lands leaves the old file whole but a failure part-way
+// through the write, or a crash, may not.
 #include <bit>
 #include <cerrno>
 #include <cstring>

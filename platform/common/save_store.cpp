@@ -1,6 +1,7 @@
 // Putting a save's complete bytes on disk: by replacing the old file with a
-// complete new one, or, where that would change more than its bytes or is
-// refused, by writing over it through the descriptor opened first.
+// complete new one, or, where that would change more than its bytes, cannot
+// be written or is refused, by writing over it through the descriptor opened
+// first.
 #include "platform/common/save_store.h"
 
 #include <unistd.h>
@@ -35,20 +36,27 @@ void RemoveTemporary(SaveDestination& to) {
 bool StoreSave(SaveDestination& to, std::span<const unsigned char> bytes) {
   if (to.replacement) {
     const bool written = WriteWhole(to.replacement.get(), bytes);
-    const bool closed = to.replacement.Close();
-    if (!written || !closed) {
+    // The process's file size limit binds a write in place at the same
+    // offset, so that would only fail part-way over the old bytes.
+    if (!written && errno == EFBIG) {
       DiscardSave(to);
       return false;
     }
-    if (::rename(to.temporary.c_str(), to.target.c_str()) == 0) {
+    // Checked last, once written: a write may take a set-id bit or a file
+    // capability off the new file, which then is no longer the old one's like.
+    const bool alike = !to.traits || HasTraits(to.replacement.get(), *to.traits);
+    const bool closed = to.replacement.Close();
+    if (written && alike && closed && ::rename(to.temporary.c_str(), to.target.c_str()) == 0) {
       to.temporary.clear();
       to.file.Close();  // the old file, now gone from the folder
       return true;
     }
     RemoveTemporary(to);
   }
-  // In place, through the descriptor opened first; also where the rename
-  // failed, as over a mounted file.
+  // In place, through the descriptor opened first: where the replacement
+  // could not be written (a full disk, a quota) or renamed (over a mounted
+  // file), or was not its like. A file not there yet has none, and the save
+  // fails.
   const bool stored = to.file && WriteWhole(to.file.get(), bytes);
   return to.file.Close() && stored;
 }
