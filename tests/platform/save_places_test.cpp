@@ -1,16 +1,15 @@
 // Where a save lands: a folder that takes no new file, a file that may not
 // be opened for writing, and the files that are written where they are
 // because replacing them would change more than their bytes (a second link,
-// another user's file, a mounted file) or is refused, each keeping its inode,
-// owner and mode with nothing left beside it; and saves in place that stop
-// or fail.
+// another user's file, a mounted file, an owner or attribute the new file
+// cannot take) or is refused, each keeping its inode, owner, mode and
+// attributes with nothing left beside it; a file written in place though
+// another is renamed over its name; and saves in place that stop or fail.
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
-
-#include <iostream>
 
 #include "platform/common/file_descriptor.h"
 #include "tests/platform/save_test_support.h"
@@ -55,14 +54,6 @@ bool DropCapability(int capability) {
 }
 
 bool CouldNotSetUp(int status) { return status == CouldNotDrop || status == NoMountNamespace; }
-
-// Says which cases this machine could not set up, and skips the test when
-// that is all of them.
-#define REPORT_SKIPPED(skipped, total)                                                    \
-  do {                                                                                    \
-    for (const std::string& what : skipped) std::cout << "[  SKIPPED ] " << what << "\n"; \
-    if ((skipped).size() == (total)) GTEST_SKIP() << "no case could be set up here";      \
-  } while (false)
 
 TEST_F(SavePlacesTest, AFolderThatTakesNoFileGivesNoWriteStream) {
   const std::string locked = LockedFolderIn(folder);
@@ -221,6 +212,21 @@ TEST_F(SavePlacesTest, AFileThatARenameWouldChangeIsWrittenWhereItIs) {
            return DropCapability(CAP_CHOWN) ? Save(at.saved, "new options") : CouldNotDrop;
          });
        }},
+      {"a file with an attribute the new file may not be given",
+       [&](const ScratchFolder& scratch) -> std::optional<Layout> {
+         if (::geteuid() != 0) return std::nullopt;
+         WriteFile(scratch / "Options.dat", old);
+         // Any process may read a security attribute; only one with
+         // CAP_SYS_ADMIN may set it.
+         if (!SetAttribute(scratch / "Options.dat", "security.quorvel", "label"))
+           return std::nullopt;
+         return Layout{scratch / "Options.dat", scratch / "Options.dat"};
+       },
+       [](const Layout& at) {
+         return InChild([&] {
+           return DropCapability(CAP_SYS_ADMIN) ? Save(at.saved, "new options") : CouldNotDrop;
+         });
+       }},
   };
   std::vector<std::string> skipped;
   for (const auto& c : cases) {
@@ -232,6 +238,7 @@ TEST_F(SavePlacesTest, AFileThatARenameWouldChangeIsWrittenWhereItIs) {
       continue;
     }
     const struct stat was = StatusOf(layout->holder);
+    const auto attributes = AttributesOf(layout->holder);
     const int status = c.save(*layout);
     if (CouldNotSetUp(status)) {
       skipped.push_back(std::string(c.what) + ": could not be set up here");
@@ -245,6 +252,7 @@ TEST_F(SavePlacesTest, AFileThatARenameWouldChangeIsWrittenWhereItIs) {
     EXPECT_EQ(is.st_uid, was.st_uid);
     EXPECT_EQ(is.st_gid, was.st_gid);
     EXPECT_EQ(is.st_mode, was.st_mode);
+    EXPECT_EQ(AttributesOf(layout->holder), attributes);
     EXPECT_EQ(DebrisUnder(scratch.path()), std::vector<std::string>{});
   }
   REPORT_SKIPPED(skipped, std::size(cases));
@@ -308,6 +316,25 @@ TEST_F(SavePlacesTest, AFileThatMayNotBeOpenedForWritingIsLeftAsItIsWithoutAnErr
     EXPECT_EQ(StatusOf(scratch.path()).st_mtim.tv_sec, PinnedTime) << "a file was made beside it";
   }
   REPORT_SKIPPED(skipped, std::size(cases));
+}
+
+// A save in place goes into the file it opened, even where another program
+// renames a file of its own over the name before the save is closed: that
+// file keeps its own bytes.
+TEST_F(SavePlacesTest, AFileWrittenInPlaceTakesTheBytesThoughAnotherIsRenamedOverItsName) {
+  const std::string path = folder / "Options.dat";
+  const std::string second = folder / "Options.bak";
+  WriteFile(path, Bytes(12, 'o'));
+  fs::create_hard_link(path, second);  // so written in place
+  auto out = OpenForWrite(path);
+  ASSERT_TRUE(out);
+  out->WriteString("new options!");
+  WriteFile(folder / "theirs.tmp", {'t', 'h', 'e', 'i', 'r', 's'});
+  fs::rename(folder / "theirs.tmp", path);
+  out->Close();
+  EXPECT_EQ(AsText(ReadFile(second)), "new options!");
+  EXPECT_EQ(AsText(ReadFile(path)), "theirs");
+  EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"Options.bak", "Options.dat"}));
 }
 
 // A rename that fails (here over a mounted file) falls back to writing the

@@ -1,10 +1,11 @@
 // Helpers for the tests of where a save lands: files written and read whole,
 // a child process as an ordinary user or with mounts of its own, folders
 // that take no new file or are shared with another user, a save as the game
-// makes one, a disk that takes only so many bytes, and what a save leaves
-// behind.
+// makes one, a disk that takes only so many bytes or is full to its last
+// block, a file's extended attributes, and what a save leaves behind.
 #pragma once
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -13,12 +14,16 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -197,3 +202,111 @@ inline std::vector<std::string> DebrisUnder(const std::filesystem::path& folder)
       found.push_back(entry.path().string());
   return found;
 }
+
+// Runs `check` in a child process with mounts of its own, which end with it,
+// and gives what it said: empty when all held. None where this machine
+// allows no mount namespace.
+inline std::optional<std::string> SaidInOwnMountNamespace(
+    const std::function<std::string()>& check) {
+  int ends[2];
+  if (::pipe(ends) != 0) return "no pipe";
+  const int status = InOwnMountNamespace([&] {
+    ::close(ends[0]);
+    const std::string said = check();
+    const bool sent = ::write(ends[1], said.data(), said.size()) == ssize_t(said.size());
+    return sent ? 0 : 1;
+  });
+  ::close(ends[1]);
+  std::string said;
+  char chunk[512];
+  for (ssize_t got; (got = ::read(ends[0], chunk, sizeof chunk)) > 0;) said.append(chunk, got);
+  ::close(ends[0]);
+  if (status == NoMountNamespace) return std::nullopt;
+  if (status != 0) said += " (the check ended with status " + std::to_string(status) + ")";
+  return said;
+}
+
+// Mounts a disk of a few pages at `folder` (in a mount namespace of the
+// caller's own), writes `files` on it, and fills every block left with a
+// file "filler": any new byte beyond what a file already holds finds no
+// room. Empty when that held, else what failed.
+inline std::string MountFullDisk(const std::string& folder,
+                                 const std::map<std::string, Bytes>& files) {
+  std::filesystem::create_directories(folder);
+  if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) return "no tmpfs";
+  for (const auto& [name, bytes] : files) WriteFile(folder + "/" + name, bytes);
+  const int filler = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  const std::string page(4096, 'f');
+  while (::write(filler, page.data(), page.size()) > 0) {
+  }
+  const bool full = errno == ENOSPC;
+  ::close(filler);
+  if (!full) return "the disk did not fill";
+  const std::string probe = folder + "/probe";
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  const bool roomLeft = ::write(fd, "p", 1) == 1;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return roomLeft ? "a byte still found room" : "";
+}
+
+// Every extended attribute of the file at `path` that this process can see,
+// name to value; none when the file system keeps none.
+inline std::optional<std::map<std::string, std::string>> AttributesOf(const std::string& path) {
+  const ssize_t size = ::llistxattr(path.c_str(), nullptr, 0);
+  if (size < 0) return std::nullopt;
+  std::string names(std::size_t(size), '\0');
+  const ssize_t listed = ::llistxattr(path.c_str(), names.data(), names.size());
+  if (listed < 0) return std::nullopt;
+  names.resize(std::size_t(listed));
+  std::map<std::string, std::string> found;
+  for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+    const std::string name = names.c_str() + at;
+    std::string value(std::size_t(::lgetxattr(path.c_str(), name.c_str(), nullptr, 0)), '\0');
+    value.resize(std::size_t(::lgetxattr(path.c_str(), name.c_str(), value.data(), value.size())));
+    found[name] = value;
+  }
+  return found;
+}
+
+constexpr const char* AccessList = "system.posix_acl_access";
+constexpr const char* DefaultList = "system.posix_acl_default";
+
+// One entry of a POSIX access list as the kernel stores it in its attribute.
+struct AclEntry {
+  uint16_t tag;              // one of the tags below
+  uint16_t permissions;      // read 4, write 2, execute 1
+  uint32_t id = UINT32_MAX;  // the user or group of a named entry
+};
+constexpr uint16_t AclOwner = 0x01, AclUser = 0x02, AclGroup = 0x04, AclMask = 0x10,
+                   AclOthers = 0x20;
+
+// The attribute's bytes for these entries, which must come in the kernel's
+// order: by tag, then by id.
+inline std::string AclValue(const std::vector<AclEntry>& entries) {
+  std::string value;
+  const auto put = [&value](uint32_t number, int bytes) {
+    for (int i = 0; i < bytes; ++i) value.push_back(char((number >> (8 * i)) & 0xff));
+  };
+  put(2, 4);  // the format's version
+  for (const AclEntry& entry : entries) {
+    put(entry.tag, 2);
+    put(entry.permissions, 2);
+    put(entry.id, 4);
+  }
+  return value;
+}
+
+// Sets one attribute; false where the file system or the process may not.
+inline bool SetAttribute(const std::string& path, const std::string& name,
+                         const std::string& value) {
+  return ::lsetxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) == 0;
+}
+
+// Says which cases this machine could not set up, and skips the test when
+// that is all of them.
+#define REPORT_SKIPPED(skipped, total)                                                    \
+  do {                                                                                    \
+    for (const std::string& what : skipped) std::cout << "[  SKIPPED ] " << what << "\n"; \
+    if ((skipped).size() == (total)) GTEST_SKIP() << "no case could be set up here";      \
+  } while (false)
