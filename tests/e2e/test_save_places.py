@@ -17,7 +17,6 @@ Usage: test_save_places.py <path to the game binary>. Exit status 0 when it
 passes.
 """
 
-import ctypes
 import grp
 import os
 import pwd
@@ -29,58 +28,16 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
-import screens  # noqa: E402
+import saves  # noqa: E402
+from saves import (CONFIRMED, LIBC, LOW_RECORDS, MS_BIND, STORED, check_goes_on,  # noqa: E402
+                   check_nothing_beside, confirm_options, in_own_mount_namespace, mount, read)
 
-SETTLE = 0.3   # long enough for the delay of 7 frames to run out
-# A stored flag field of 257 loads as the flag 1, which the graphics start sets
-# back to 0: a confirm on the options screen saves 0, with the volumes as they
-# were.
-STORED = struct.pack("<ffi", 0.5, 0.25, 257)
-CONFIRMED = struct.pack("<ffi", 0.5, 0.25, 0)
 TABLE = b"".join(bytes([3]) + b"ABC" + struct.pack("<i", 100 * (i + 1)) for i in range(10))
-# Scores below zero, lowest first: a game's score of 0 enters at the top.
-LOW_RECORDS = [bytes([3]) + b"ABC" + struct.pack("<i", i - 10) for i in range(10)]
 # Owns the shared folder's save files: neither root nor the one the game runs as.
 SOMEONE_ELSE = 4321
-# From the start of a game to the name entry: ten pieces in the chute, one
-# every 321 frames, then the "GAME OVER" of 640 frames; about a minute at 60
-# frames a second, with room for a busy machine.
-GAME_OVER_TIMEOUT = 180
 # A start-up that reads the whole of a huge file shows far above this.
 MEMORY_MARGIN_MIB = 64
 FIRST_FRAME_TIMEOUT = 20
-
-
-def confirm_options(game, display):
-    """From the title through the menu to the options screen, and Enter there,
-    each step checked on the screen before the next."""
-    game.wait_for_window(30)
-    nav = screens.Navigator(game, display, SETTLE)
-    nav.expect(nav.title, screens.TITLE, "start-up", timeout=30)
-    game.key("a")
-    nav.expect(nav.menu_item, "START GAME", "the menu at first")
-    for item in ("HI SCORES", "HOW TO PLAY", "CREDITS", "OPTIONS"):
-        nav.step("Down", nav.menu_item, item, "the menu")
-    nav.step("Return", nav.options_entry, "effects", "the menu")
-    nav.press("Return")
-    time.sleep(0.5)
-    return nav
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except OSError as error:
-        return "(%s)" % error.strerror
-
-
-def check_nothing_beside(game, names, label, failures):
-    """Nothing but the binary and `names` lies in the game's folder."""
-    leftovers = sorted(set(os.listdir(game.folder))
-                       - {os.path.basename(game.executable)} - set(names))
-    if leftovers:
-        failures.append("%s: unexpected files %s" % (label, leftovers))
 
 
 def ordinary_user():
@@ -182,10 +139,6 @@ def check_shared_options(binary, failures):
                     nav.expect(nav.options_entry, "effects", label + ", after the save")
 
 
-def typed_codes(game, code):
-    return game.stdout().splitlines().count(str(code))
-
-
 def check_shared_high_scores(binary, failures):
     """A game left to its end, a name typed and Enter: the new entry is saved
     and the high-score screen follows, which a typed key leaves for the menu."""
@@ -196,36 +149,10 @@ def check_shared_high_scores(binary, failures):
     with harness.Display() as display:
         with harness.Game(binary, display, user=user,
                           prepare=shared_folder("Hiscores.txt", b"".join(LOW_RECORDS))) as game:
-            game.wait_for_window(30)
-            nav = screens.Navigator(game, display, SETTLE)
-            nav.expect(nav.title, screens.TITLE, label + ", start-up", timeout=30)
-            game.key("a")
-            nav.expect(nav.menu_item, "START GAME", label + ", the menu")
-            nav.step("Return", nav.play, screens.PLAY, label + ", the menu")
-            # "A" means nothing in play, and what is typed there is forgotten
-            # at the game's end; the name entry prints the code of each letter
-            # it takes.
-            deadline = time.monotonic() + GAME_OVER_TIMEOUT
-            while not typed_codes(game, 65) and game.running() and time.monotonic() < deadline:
-                game.key("a")
-                time.sleep(1.0)
-            time.sleep(SETTLE)
-            name = b"A" * typed_codes(game, 65)
-            if not name:
-                raise harness.HarnessError("%s: no name entry within %d s %s"
-                                           % (label, GAME_OVER_TIMEOUT, game.stderr().strip()))
-            game.key("Return")
-            deadline = time.monotonic() + 10
-            while not typed_codes(game, 13) and game.running() and time.monotonic() < deadline:
-                time.sleep(0.1)
-            time.sleep(SETTLE)
-            expected = b"".join(LOW_RECORDS[1:]) + bytes([len(name)]) + name + struct.pack("<i", 0)
+            nav, expected = saves.enter_high_score(game, display, label)
             check_shared_file(game, "Hiscores.txt", expected, set(), label, failures)
             if game.running():
-                nav.expect(nav.off_menu, screens.OFF_MENU, label + ", the high-score screen")
-                game.key("a")
-                nav.expect(lambda shot: nav.menu_item(shot) is not None, True,
-                           label + ", the menu after the high scores")
+                saves.leave_high_scores(game, nav, label)
 
 
 def check_linked_options(binary, failures):
@@ -250,16 +177,6 @@ def check_linked_options(binary, failures):
                                 % (stored, CONFIRMED))
             check_nothing_beside(game, {"Options.dat", "Hiscores.txt"}, "linked options",
                                  failures)
-
-
-def check_goes_on(game, nav, label, failures):
-    """The game still runs on the options screen, with no error said."""
-    if not game.running():
-        failures.append("%s: the game ended: %s" % (label, game.stderr().strip()))
-    elif "Error" in game.stderr():
-        failures.append("%s: the game said %r" % (label, game.stderr().strip()))
-    else:
-        nav.expect(nav.options_entry, "effects", label + ", after the save")
 
 
 def can_make_append_only():
@@ -299,52 +216,6 @@ def check_append_only_options(binary, failures):
                 check_goes_on(game, nav, label, failures)
             finally:
                 subprocess.run(["chattr", "-a", path], capture_output=True)
-
-
-CLONE_NEWNS = 0x00020000
-MS_BIND = 0x1000
-MS_REC = 0x4000
-MS_PRIVATE = 1 << 18
-LIBC = ctypes.CDLL(None, use_errno=True)
-
-
-def mount(source, target, flags):
-    if LIBC.mount(source and source.encode(), target.encode(), None, flags, None) != 0:
-        error = ctypes.get_errno()
-        raise OSError(error, "mount %s: %s" % (target, os.strerror(error)))
-
-
-def in_own_mount_namespace(check, binary, failures):
-    """Runs check(binary, failures) in a child process whose mounts are its
-    own and end with it, whatever happens; a SKIP line where this machine
-    gives none."""
-    read_end, write_end = os.pipe()
-    sys.stdout.flush()
-    child = os.fork()
-    if child == 0:
-        os.close(read_end)
-        found = []
-        try:
-            if LIBC.unshare(CLONE_NEWNS) != 0 or LIBC.mount(
-                    None, b"/", None, MS_REC | MS_PRIVATE, None) != 0:
-                found.append("SKIP: %s: no mount namespace here (%s)"
-                             % (check.__name__, os.strerror(ctypes.get_errno())))
-            else:
-                check(binary, found)
-        except BaseException as error:  # reported by the parent, like any failure
-            found.append("%s: %s" % (check.__name__, error))
-        sys.stdout.flush()
-        os.write(write_end, "\n".join(found).encode())
-        os._exit(0)
-    os.close(write_end)
-    with os.fdopen(read_end, "rb") as pipe:
-        report = pipe.read().decode()
-    os.waitpid(child, 0)
-    for line in filter(None, report.split("\n")):
-        if line.startswith("SKIP: "):
-            print(line)
-        else:
-            failures.append(line)
 
 
 def check_mounted_options(binary, failures):
@@ -485,19 +356,10 @@ def check_huge_and_endless_tables(binary, failures):
 
 
 def main():
-    binary = sys.argv[1]
-    failures = []
-    for check in (check_locked_folder, check_shared_options, check_shared_high_scores,
-                  check_append_only_options, check_mounted_options, check_hard_linked_options,
-                  check_linked_options, check_huge_and_endless_tables):
-        try:
-            check(binary, failures)
-        except harness.HarnessError as error:  # a step that did not lead where it should
-            failures.append("%s: %s" % (check.__name__, error))
-    for failure in failures:
-        print("FAIL:", failure)
-    print("test_save_places: %s" % ("failed" if failures else "passed"))
-    return 1 if failures else 0
+    return saves.run_checks("test_save_places", sys.argv[1], (
+        check_locked_folder, check_shared_options, check_shared_high_scores,
+        check_append_only_options, check_mounted_options, check_hard_linked_options,
+        check_linked_options, check_huge_and_endless_tables))
 
 
 if __name__ == "__main__":
