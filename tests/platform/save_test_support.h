@@ -251,7 +251,7 @@ inline std::string MountFullDisk(const std::string& folder,
 }
 
 // Every extended attribute of the file at `path` that this process can see,
-// name to value; none when the file system keeps none.
+// name to value; none when they cannot be read.
 inline std::optional<std::map<std::string, std::string>> AttributesOf(const std::string& path) {
   const ssize_t size = ::llistxattr(path.c_str(), nullptr, 0);
   if (size < 0) return std::nullopt;
@@ -262,8 +262,12 @@ inline std::optional<std::map<std::string, std::string>> AttributesOf(const std:
   std::map<std::string, std::string> found;
   for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
     const std::string name = names.c_str() + at;
-    std::string value(std::size_t(::lgetxattr(path.c_str(), name.c_str(), nullptr, 0)), '\0');
-    value.resize(std::size_t(::lgetxattr(path.c_str(), name.c_str(), value.data(), value.size())));
+    const ssize_t length = ::lgetxattr(path.c_str(), name.c_str(), nullptr, 0);
+    if (length < 0) return std::nullopt;
+    std::string value(std::size_t(length), '\0');
+    const ssize_t got = ::lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    if (got < 0) return std::nullopt;
+    value.resize(std::size_t(got));
     found[name] = value;
   }
   return found;
