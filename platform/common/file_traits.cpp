@@ -89,8 +89,4 @@ bool GiveTraits(int fd, const FileTraits& traits) {
   return true;
 }
 
-bool HasTraits(int fd, const FileTraits& traits) {
-  const auto found = ReadTraits(fd);
-  return found && found->owner == traits.owner && found->group == traits.group &&
-         found->permissions == traits.permissions && found->attributes == traits.attributes;
-}
+bool HasTraits(int fd, const FileTraits& traits) { return ReadTraits(fd) == traits; }

@@ -17,6 +17,8 @@ struct FileTraits {
   gid_t group = 0;
   mode_t permissions = 0;  // the set-id, sticky and permission bits
   ExtendedAttributes attributes;
+
+  bool operator==(const FileTraits&) const = default;
 };
 
 // The attributes of the open file; none when a name or value cannot be read.
